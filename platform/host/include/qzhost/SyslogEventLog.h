@@ -1,0 +1,42 @@
+#pragma once
+// The event log as the system log: datagrams in the syslog(3) format, facility user,
+// errors at LOG_ERR and information at LOG_INFO, with the target's file name as identity.
+// It speaks the protocol itself so that the socket can be chosen (tests bind their own).
+
+#include "qzhost/EventLog.h"
+
+#include <mutex>
+#include <string>
+
+namespace qz::host {
+
+inline constexpr const char* systemLogSocket = "/dev/log";
+
+class SyslogEventLog final : public EventLog {
+public:
+    explicit SyslogEventLog(std::string socketPath = systemLogSocket);
+    ~SyslogEventLog() override;
+    SyslogEventLog(const SyslogEventLog&) = delete;
+    SyslogEventLog& operator=(const SyslogEventLog&) = delete;
+
+    bool available() override;
+    void start(std::u16string_view target) override;
+    void entry(std::u16string_view text, EventType type) override;
+    void stop(std::u16string_view target) override;
+
+private:
+    bool connectLocked();
+    void disconnectLocked();
+    bool sendLocked(const std::string& datagram);
+
+    std::mutex mutex_;
+    std::string socketPath_;
+    std::string identity_; // empty: the program's name
+    int socket_ = -1;
+};
+
+// The identity of a target: its file name, with the characters that would end a syslog tag
+// (blank, ':', '[', ']', control characters) turned into '_'.
+std::string syslogIdentity(std::u16string_view target);
+
+} // namespace qz::host
