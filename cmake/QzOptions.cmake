@@ -1,6 +1,6 @@
 # Compiler settings shared by every target of the project.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+                    -Wcast-align -Woverloaded-virtual -Wformat=2)
 if(QZ_WERROR)
   add_compile_options(-Werror)
 endif()

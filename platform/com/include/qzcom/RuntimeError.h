@@ -31,6 +31,8 @@ private:
 namespace err {
 inline constexpr std::int32_t Overflow = 6;
 inline constexpr std::int32_t OutOfMemory = 7;
+inline constexpr std::int32_t InvalidProcedureCall = 5;
+inline constexpr std::int32_t SubscriptOutOfRange = 9;
 inline constexpr std::int32_t TypeMismatch = 13;
 inline constexpr std::int32_t BadFileName = 52;
 inline constexpr std::int32_t FileNotFound = 53;
@@ -44,9 +46,13 @@ inline constexpr std::int32_t PathFileAccess = 75;
 inline constexpr std::int32_t PathNotFound = 76;
 inline constexpr std::int32_t ObjectVariableNotSet = 91;
 inline constexpr std::int32_t InvalidUseOfNull = 94;
+inline constexpr std::int32_t ObjectRequired = 424;
 inline constexpr std::int32_t CantCreateObject = 429;
+inline constexpr std::int32_t NoAutomation = 430;
 inline constexpr std::int32_t ObjectDoesntSupport = 438;
+inline constexpr std::int32_t ArgumentNotOptional = 449;
 inline constexpr std::int32_t WrongArgumentCount = 450;
+inline constexpr std::int32_t KeyAlreadyAssociated = 457;
 } // namespace err
 
 } // namespace qz

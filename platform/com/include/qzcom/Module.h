@@ -1,0 +1,202 @@
+#pragma once
+// Classes and modules. Every component library has one class table (qz::Module), filled at
+// load by static registration objects, and exports DllGetClassObject, DllCanUnloadNow,
+// DllRegisterServer, DllUnregisterServer and QzGetTypeLibrary through QZ_COM_LIBRARY().
+//
+//   static const qz::TypeLibRegistration typeLib{u"LumvekLogger", qz::guid("{...}"), {1, 0}};
+//   static const qz::ClassRegistration<LogHandler> cls{u"LogHandler", qz::guid("{...}")};
+//   static const qz::RecordRegistration<errStruct> rec;
+//   QZ_COM_LIBRARY()   // once per library, in one source file
+//
+// Creation: CoCreateInstance / CLSIDFromProgID look among the libraries already loaded, then
+// in the registration store, whose library they load and keep loaded.
+
+#include "qzcom/Object.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+HRESULT CoInitialize(void* reserved);
+HRESULT CoInitializeEx(void* reserved, DWORD model);
+void CoUninitialize();
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** object);
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID riid, void** object);
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
+HRESULT ProgIDFromCLSID(REFCLSID clsid,
+                        LPOLESTR* progId); // *progId is a BSTR here; free it with SysFreeString
+
+namespace qz {
+
+struct ClassEntry {
+    std::u16string name;
+    CLSID clsid{};
+    std::uint32_t typeFlags = TypeFlags::Creatable;
+    std::u16string progId; // empty: type library name + "." + class name
+    Version version;
+    std::vector<const InterfaceDesc*> interfaces; // the default interface first
+    HRESULT (*create)(REFIID riid, void** object) = nullptr;
+    std::u16string threading = u"Apartment";
+};
+
+struct ClassOptions {
+    std::u16string progId;
+    Version version;
+};
+
+class Module {
+public:
+    explicit Module(const void* anchor); // an address inside the library, to find its file
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    void setTypeLibrary(std::u16string_view name, const GUID& libid, Version version);
+    void addClass(ClassEntry entry);
+    void addInterface(const InterfaceDesc& desc);
+    void addRecord(const RecordDesc& desc);
+
+    const ClassEntry* findClass(const CLSID& clsid) const;
+    const ClassEntry* findProgId(std::u16string_view progId) const; // case ignored
+    std::u16string progIdOf(const ClassEntry& entry) const;
+    const std::vector<ClassEntry>& classes() const { return classes_; }
+    // The type library as data, coclasses, interfaces and records each sorted by name.
+    const TypeLibrary& typeLibrary() const;
+    const std::string& path() const { return path_; } // the library's file
+
+    HRESULT getClassObject(REFCLSID clsid, REFIID riid, void** object);
+    void lock(bool on) { locks_.fetch_add(on ? 1 : -1); }
+    long locks() const { return locks_.load(); }
+
+private:
+    std::u16string libName_;
+    GUID libid_{};
+    Version libVersion_;
+    std::vector<ClassEntry> classes_;
+    std::vector<const InterfaceDesc*> interfaces_;
+    std::vector<const RecordDesc*> records_;
+    std::string path_;
+    std::atomic<long> locks_{0};
+    mutable std::once_flag built_;
+    mutable std::unique_ptr<TypeLibrary> typeLib_;
+};
+
+namespace detail {
+// The class table of the library (or program) this is compiled into.
+[[gnu::visibility("hidden")]] inline Module& thisModule() {
+    static const char anchor = 0;
+    static Module module(&anchor);
+    return module;
+}
+HRESULT registerModule(Module& module);   // into the registration store
+HRESULT unregisterModule(Module& module); // from the registration store
+} // namespace detail
+
+// The libraries loaded in this process that hold classes.
+std::vector<Module*> loadedModules();
+const Module* moduleOfClass(const CLSID& clsid);
+
+template <class T>
+struct InterfacesOf;
+template <class... I>
+struct InterfacesOf<TypeList<I...>> {
+    static std::vector<const InterfaceDesc*> get() {
+        std::vector<const InterfaceDesc*> list;
+        auto add = [&]<class J>() {
+            if constexpr (DescribedInterface<J>)
+                list.push_back(&J::describe());
+        };
+        (add.template operator()<I>(), ...);
+        return list;
+    }
+};
+
+template <class T>
+HRESULT createInstanceOf(REFIID riid, void** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    return boundary([&] {
+        ComPtr<T> p = make<T>();
+        return p->QueryInterface(riid, object);
+    });
+}
+
+// Enters class T in this library's class table.
+template <class T>
+struct ClassRegistration {
+    ClassRegistration(std::u16string_view name, const CLSID& clsid,
+                      std::uint32_t typeFlags = TypeFlags::Creatable, ClassOptions options = {}) {
+        ClassEntry e;
+        e.name = std::u16string(name);
+        e.clsid = clsid;
+        e.typeFlags = typeFlags;
+        e.progId = std::move(options.progId);
+        e.version = options.version;
+        e.interfaces = InterfacesOf<typename T::Interfaces>::get();
+        e.create = &createInstanceOf<T>;
+        detail::thisModule().addClass(std::move(e));
+    }
+};
+
+struct TypeLibRegistration {
+    TypeLibRegistration(std::u16string_view name, const GUID& libid, Version version = {}) {
+        detail::thisModule().setTypeLibrary(name, libid, version);
+    }
+};
+
+// An interface of this library that no class of it implements (or lists).
+template <DescribedInterface I>
+struct InterfaceRegistration {
+    InterfaceRegistration() { detail::thisModule().addInterface(I::describe()); }
+};
+
+template <DescribedRecord R>
+struct RecordRegistration {
+    RecordRegistration() { detail::thisModule().addRecord(R::describe()); }
+};
+
+// Creates a class by ProgID (case ignored) or CLSID. Failure raises RuntimeError 429
+// "ActiveX component can't create object" with the given source.
+HRESULT createByProgId(std::u16string_view progId, REFIID riid, void** object);
+[[noreturn]] void cannotCreate(std::u16string_view source);
+template <ComInterface T>
+ComPtr<T> createObject(std::u16string_view progId, std::u16string_view source = u"") {
+    ComPtr<T> p;
+    if (FAILED(createByProgId(progId, T::iid, p.putVoid())) || !p)
+        cannotCreate(source);
+    return p;
+}
+template <ComInterface T>
+ComPtr<T> createObject(const CLSID& clsid, std::u16string_view source = u"") {
+    ComPtr<T> p;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, T::iid, p.putVoid())) || !p)
+        cannotCreate(source);
+    return p;
+}
+
+} // namespace qz
+
+#define QZ_COM_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The exports of a component library; place once in one of its source files.
+#define QZ_COM_LIBRARY()                                                                                     \
+    QZ_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {                    \
+        return ::qz::detail::thisModule().getClassObject(clsid, riid, object);                               \
+    }                                                                                                        \
+    QZ_COM_EXPORT HRESULT DllCanUnloadNow() {                                                                \
+        return ::qz::detail::liveObjects().load() == 0 && ::qz::detail::thisModule().locks() == 0 ? S_OK     \
+                                                                                                  : S_FALSE; \
+    }                                                                                                        \
+    QZ_COM_EXPORT HRESULT DllRegisterServer() {                                                              \
+        return ::qz::detail::registerModule(::qz::detail::thisModule());                                     \
+    }                                                                                                        \
+    QZ_COM_EXPORT HRESULT DllUnregisterServer() {                                                            \
+        return ::qz::detail::unregisterModule(::qz::detail::thisModule());                                   \
+    }                                                                                                        \
+    QZ_COM_EXPORT const ::qz::TypeLibrary* QzGetTypeLibrary() {                                              \
+        return &::qz::detail::thisModule().typeLibrary();                                                    \
+    }

@@ -1,0 +1,404 @@
+#include "qzcom/Convert.h"
+
+#include "qzcom/Dispatch.h"
+#include "qzcom/ErrorInfo.h"
+#include "qzcom/SafeArray.h"
+#include "qzcom/Text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace qz {
+
+namespace {
+
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// A whole text as a number: blanks around it, a sign, digits with one decimal point, an
+// exponent; or &H / &O integers.
+bool parseNumber(std::u16string_view text, double& out) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    text = text.substr(b, e - b);
+    if (text.empty())
+        return false;
+    if (text.size() > 2 && text[0] == u'&' &&
+        (text[1] == u'H' || text[1] == u'h' || text[1] == u'O' || text[1] == u'o')) {
+        const int base = (text[1] == u'H' || text[1] == u'h') ? 16 : 8;
+        std::string digits;
+        for (char16_t c : text.substr(2)) {
+            if (c > 0x7f)
+                return false;
+            digits += static_cast<char>(c);
+        }
+        unsigned long long v = 0;
+        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+        if (ec != std::errc() || p != digits.data() + digits.size())
+            return false;
+        out = v <= 0xFFFF && digits.size() <= (base == 16 ? 4u : 6u)
+                  ? static_cast<double>(static_cast<std::int16_t>(v))
+              : v <= 0xFFFFFFFFull
+                  ? static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)))
+                  : static_cast<double>(v);
+        return true;
+    }
+    std::string ascii;
+    ascii.reserve(text.size());
+    std::size_t i = 0;
+    if (text[0] == u'+' || text[0] == u'-') {
+        if (text[0] == u'-')
+            ascii += '-';
+        ++i;
+    }
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            ascii += static_cast<char>(c);
+            digits = true;
+        } else if (c == u'.' && !point) {
+            ascii += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < text.size() && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+        ascii += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ascii += static_cast<char>(text[i++]);
+        bool expDigits = false;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            ascii += static_cast<char>(text[i]);
+            expDigits = true;
+        }
+        if (!expDigits)
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    auto [p, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), out);
+    if (ec == std::errc::result_out_of_range) {
+        out = HUGE_VAL;
+        return true;
+    }
+    return ec == std::errc() && p == ascii.data() + ascii.size();
+}
+
+bool sameWord(std::u16string_view a, std::u16string_view b) {
+    return sameName(a, b);
+}
+
+} // namespace
+
+double Val(std::u16string_view text) {
+    std::u16string compact;
+    compact.reserve(text.size());
+    for (char16_t c : text)
+        if (!isBlank(c))
+            compact += c;
+    std::u16string_view t = compact;
+    if (t.size() >= 2 && t[0] == u'&' && (t[1] == u'H' || t[1] == u'h' || t[1] == u'O' || t[1] == u'o')) {
+        const bool hex = t[1] == u'H' || t[1] == u'h';
+        std::size_t n = 2;
+        while (n < t.size() && (hex ? std::isxdigit(static_cast<unsigned char>(t[n] < 0x80 ? t[n] : 0)) != 0
+                                    : (t[n] >= u'0' && t[n] <= u'7')))
+            ++n;
+        double v = 0;
+        return n > 2 && parseNumber(t.substr(0, n), v) ? v : 0.0;
+    }
+    std::size_t n = 0;
+    if (n < t.size() && (t[n] == u'+' || t[n] == u'-'))
+        ++n;
+    bool digits = false, point = false;
+    for (; n < t.size(); ++n) {
+        if (t[n] >= u'0' && t[n] <= u'9')
+            digits = true;
+        else if (t[n] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits)
+        return 0.0;
+    std::size_t end = n;
+    if (n < t.size() && (t[n] == u'E' || t[n] == u'e' || t[n] == u'D' || t[n] == u'd')) {
+        std::size_t k = n + 1;
+        if (k < t.size() && (t[k] == u'+' || t[k] == u'-'))
+            ++k;
+        const std::size_t firstDigit = k;
+        while (k < t.size() && t[k] >= u'0' && t[k] <= u'9')
+            ++k;
+        if (k > firstDigit)
+            end = k;
+    }
+    double v = 0;
+    return parseNumber(t.substr(0, end), v) ? v : 0.0;
+}
+
+double roundHalfEven(double value) {
+    if (!std::isfinite(value))
+        return value;
+    const double lower = std::floor(value);
+    const double diff = value - lower;
+    if (diff > 0.5)
+        return lower + 1;
+    if (diff < 0.5)
+        return lower;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+namespace {
+[[noreturn]] void overflow(std::u16string_view source) {
+    throw RuntimeError(err::Overflow, std::u16string(source), errorText(err::Overflow));
+}
+} // namespace
+
+SHORT toInt16(double value, std::u16string_view source) {
+    const double r = roundHalfEven(value);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        overflow(source);
+    return static_cast<SHORT>(r);
+}
+
+LONG toInt32(double value, std::u16string_view source) {
+    const double r = roundHalfEven(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        overflow(source);
+    return static_cast<LONG>(r);
+}
+
+std::u16string doubleText(double value) {
+    if (value == 0)
+        return u"0";
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    if (ec != std::errc())
+        return u"0";
+    std::u16string out;
+    for (char* c = buf; c != p; ++c)
+        out += static_cast<char16_t>(*c == 'e' ? 'E' : *c);
+    return out;
+}
+
+namespace {
+
+// The number a value stands for, for conversions to numeric types.
+HRESULT numericValue(const VARIANT& s, double& out, VARTYPE target) {
+    switch (s.vt) {
+    case VT_EMPTY:
+        out = 0;
+        return S_OK;
+    case VT_I2:
+        out = s.iVal;
+        return S_OK;
+    case VT_I4:
+        out = s.lVal;
+        return S_OK;
+    case VT_UI1:
+        out = s.bVal;
+        return S_OK;
+    case VT_R8:
+        out = s.dblVal;
+        return S_OK;
+    case VT_BOOL:
+        out = s.boolVal ? (target == VT_UI1 ? 255 : -1) : 0;
+        return S_OK;
+    case VT_BSTR: {
+        const std::u16string_view text = bstrView(s.bstrVal);
+        if (parseNumber(text, out))
+            return S_OK;
+        if (target == VT_BOOL) {
+            std::size_t b = 0, e = text.size();
+            while (b < e && isBlank(text[b]))
+                ++b;
+            while (e > b && isBlank(text[e - 1]))
+                --e;
+            const std::u16string_view word = text.substr(b, e - b);
+            if (sameWord(word, u"True")) {
+                out = -1;
+                return S_OK;
+            }
+            if (sameWord(word, u"False")) {
+                out = 0;
+                return S_OK;
+            }
+        }
+        return DISP_E_TYPEMISMATCH;
+    }
+    default:
+        return DISP_E_TYPEMISMATCH;
+    }
+}
+
+HRESULT defaultValue(IDispatch* object, VARIANT& out) {
+    if (!object)
+        return DISP_E_TYPEMISMATCH;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    EXCEPINFO info{};
+    const HRESULT hr = object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET | DISPATCH_METHOD,
+                                      &none, &out, &info, nullptr);
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrDescription);
+    SysFreeString(info.bstrHelpFile);
+    return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
+}
+
+HRESULT convert(const VARIANT& s, VARTYPE vt, USHORT flags, VARIANT& out, int depth = 0) {
+    if (s.vt == vt)
+        return VariantCopy(&out, &s);
+    if ((s.vt == VT_DISPATCH || s.vt == VT_UNKNOWN) && vt != VT_DISPATCH && vt != VT_UNKNOWN &&
+        vt != VT_EMPTY) {
+        if (depth > 4)
+            return DISP_E_TYPEMISMATCH;
+        ComPtr<IDispatch> object =
+            s.vt == VT_DISPATCH ? ComPtr<IDispatch>(s.pdispVal) : queryInterface<IDispatch>(s.punkVal);
+        Variant value;
+        const HRESULT hr = defaultValue(object.get(), *value.get());
+        if (FAILED(hr))
+            return hr;
+        return convert(derefView(value.raw()), vt, flags, out, depth + 1);
+    }
+    switch (vt) {
+    case VT_EMPTY:
+        return S_OK;
+    case VT_NULL:
+        if (s.vt != VT_EMPTY)
+            return DISP_E_TYPEMISMATCH;
+        out.vt = VT_NULL;
+        return S_OK;
+    case VT_I2:
+    case VT_I4:
+    case VT_UI1:
+    case VT_R8:
+    case VT_BOOL: {
+        double d = 0;
+        const HRESULT hr = numericValue(s, d, vt);
+        if (FAILED(hr))
+            return hr;
+        if (vt == VT_R8) {
+            out.dblVal = d;
+        } else if (vt == VT_BOOL) {
+            out.boolVal = d != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        } else {
+            const double r = roundHalfEven(d);
+            const double lo = vt == VT_I2 ? -32768.0 : vt == VT_I4 ? -2147483648.0 : 0.0;
+            const double hi = vt == VT_I2 ? 32767.0 : vt == VT_I4 ? 2147483647.0 : 255.0;
+            if (!(r >= lo && r <= hi))
+                return DISP_E_OVERFLOW;
+            if (vt == VT_I2)
+                out.iVal = static_cast<SHORT>(r);
+            else if (vt == VT_I4)
+                out.lVal = static_cast<LONG>(r);
+            else
+                out.bVal = static_cast<BYTE>(r);
+        }
+        out.vt = vt;
+        return S_OK;
+    }
+    case VT_BSTR: {
+        std::u16string text;
+        switch (s.vt) {
+        case VT_EMPTY:
+            break;
+        case VT_I2:
+            text = decimalText(s.iVal);
+            break;
+        case VT_I4:
+            text = decimalText(s.lVal);
+            break;
+        case VT_UI1:
+            text = decimalText(s.bVal);
+            break;
+        case VT_R8:
+            text = doubleText(s.dblVal);
+            break;
+        case VT_BOOL:
+            text =
+                (flags & VARIANT_ALPHABOOL) ? (s.boolVal ? u"True" : u"False") : (s.boolVal ? u"-1" : u"0");
+            break;
+        default:
+            return DISP_E_TYPEMISMATCH;
+        }
+        out.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        if (!out.bstrVal)
+            return E_OUTOFMEMORY;
+        out.vt = VT_BSTR;
+        return S_OK;
+    }
+    case VT_DISPATCH:
+        if (s.vt == VT_EMPTY) {
+            out.vt = VT_DISPATCH;
+            out.pdispVal = nullptr;
+            return S_OK;
+        }
+        if (s.vt == VT_UNKNOWN) {
+            IDispatch* d = nullptr;
+            if (s.punkVal && FAILED(s.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d))))
+                return DISP_E_TYPEMISMATCH;
+            out.vt = VT_DISPATCH;
+            out.pdispVal = d;
+            return S_OK;
+        }
+        return DISP_E_TYPEMISMATCH;
+    case VT_UNKNOWN:
+        if (s.vt == VT_EMPTY || s.vt == VT_DISPATCH) {
+            out.vt = VT_UNKNOWN;
+            out.punkVal = s.vt == VT_DISPATCH ? s.pdispVal : nullptr;
+            if (out.punkVal)
+                out.punkVal->AddRef();
+            return S_OK;
+        }
+        return DISP_E_TYPEMISMATCH;
+    case VT_ERROR:
+    case VT_RECORD:
+        return DISP_E_TYPEMISMATCH;
+    default:
+        if (vt & VT_ARRAY)
+            return DISP_E_TYPEMISMATCH;
+        return DISP_E_BADVARTYPE;
+    }
+}
+
+} // namespace
+
+} // namespace qz
+
+HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt) {
+    if (!dest || !src)
+        return E_INVALIDARG;
+    if (vt & VT_BYREF)
+        return DISP_E_BADVARTYPE;
+    const VARIANT s = qz::derefView(*src);
+    VARIANT out;
+    VariantInit(&out);
+    const HRESULT hr = qz::convert(s, vt, flags, out);
+    if (FAILED(hr))
+        return hr;
+    if (dest == src && (src->vt & VT_BYREF)) {
+        // converting a reference in place replaces the reference, not the referenced value
+        VariantInit(dest);
+    } else {
+        const HRESULT cleared = VariantClear(dest);
+        if (FAILED(cleared)) {
+            VariantClear(&out);
+            return cleared;
+        }
+    }
+    *dest = out;
+    return S_OK;
+}
+
+HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID, USHORT flags, VARTYPE vt) {
+    return VariantChangeType(dest, src, flags, vt);
+}

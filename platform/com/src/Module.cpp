@@ -1,0 +1,322 @@
+#include "qzcom/Module.h"
+
+#include "qzcom/Registry.h"
+#include "qzcom/Text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <set>
+
+namespace qz {
+
+namespace {
+
+// The modules of this process; never destroyed, since libraries unregister at exit.
+struct Runtime {
+    std::mutex mutex;
+    std::vector<Module*> modules;
+};
+Runtime& runtime() {
+    static Runtime* r = new Runtime;
+    return *r;
+}
+
+void addModule(Module* m) {
+    std::lock_guard lock(runtime().mutex);
+    runtime().modules.push_back(m);
+}
+void removeModule(Module* m) {
+    std::lock_guard lock(runtime().mutex);
+    auto& list = runtime().modules;
+    list.erase(std::remove(list.begin(), list.end(), m), list.end());
+}
+
+class ClassFactory : public Object<ClassFactory, IClassFactory> {
+public:
+    ClassFactory(Module& module, const ClassEntry& entry)
+        : module_(module)
+        , entry_(entry) {}
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        return entry_.create(riid, object);
+    }
+    HRESULT LockServer(int lock) override {
+        module_.lock(lock != 0);
+        return S_OK;
+    }
+
+private:
+    Module& module_;
+    const ClassEntry& entry_;
+};
+
+std::string libraryFile(const void* anchor) {
+    Dl_info info{};
+    if (!dladdr(anchor, &info) || !info.dli_fname)
+        return {};
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved))
+        return resolved;
+    return info.dli_fname;
+}
+
+template <class T>
+void sortByName(std::vector<T>& list) {
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        if constexpr (std::is_pointer_v<T>)
+            return a->name < b->name;
+        else
+            return a.name < b.name;
+    });
+}
+
+// The loaded module that holds clsid, if any.
+Module* loadedModuleOf(const CLSID& clsid) {
+    std::lock_guard lock(runtime().mutex);
+    for (Module* m : runtime().modules)
+        if (m->findClass(clsid))
+            return m;
+    return nullptr;
+}
+
+// Loads the library the store names for clsid (kept loaded); it registers its classes.
+HRESULT loadFromStore(const CLSID& clsid) {
+    std::optional<registry::ClassRecord> record;
+    try {
+        record = registry::findClass(clsid);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    if (!record)
+        return REGDB_E_CLASSNOTREG;
+    if (!dlopen(record->library.c_str(), RTLD_NOW | RTLD_LOCAL))
+        return CO_E_DLLNOTFOUND;
+    return S_OK;
+}
+
+} // namespace
+
+Module::Module(const void* anchor)
+    : path_(libraryFile(anchor)) {
+    addModule(this);
+}
+Module::~Module() {
+    removeModule(this);
+}
+
+void Module::setTypeLibrary(std::u16string_view name, const GUID& libid, Version version) {
+    libName_ = std::u16string(name);
+    libid_ = libid;
+    libVersion_ = version;
+}
+void Module::addClass(ClassEntry entry) {
+    classes_.push_back(std::move(entry));
+}
+void Module::addInterface(const InterfaceDesc& desc) {
+    interfaces_.push_back(&desc);
+}
+void Module::addRecord(const RecordDesc& desc) {
+    records_.push_back(&desc);
+}
+
+const ClassEntry* Module::findClass(const CLSID& clsid) const {
+    for (const ClassEntry& e : classes_)
+        if (e.clsid == clsid)
+            return &e;
+    return nullptr;
+}
+
+const ClassEntry* Module::findProgId(std::u16string_view progId) const {
+    for (const ClassEntry& e : classes_)
+        if (sameName(progIdOf(e), progId))
+            return &e;
+    return nullptr;
+}
+
+std::u16string Module::progIdOf(const ClassEntry& entry) const {
+    if (!entry.progId.empty())
+        return entry.progId;
+    return libName_.empty() ? entry.name : libName_ + u"." + entry.name;
+}
+
+const TypeLibrary& Module::typeLibrary() const {
+    std::call_once(built_, [this] {
+        auto lib = std::make_unique<TypeLibrary>();
+        lib->name = libName_;
+        lib->libid = libid_;
+        lib->version = libVersion_;
+        std::vector<const InterfaceDesc*> interfaces = interfaces_;
+        for (const ClassEntry& e : classes_) {
+            CoclassDesc c;
+            c.name = e.name;
+            c.clsid = e.clsid;
+            c.typeFlags = e.typeFlags;
+            c.progId = progIdOf(e);
+            c.version = e.version;
+            c.interfaces = e.interfaces;
+            c.defaultInterface = e.interfaces.empty() ? nullptr : e.interfaces.front();
+            lib->coclasses.push_back(std::move(c));
+            for (const InterfaceDesc* i : e.interfaces)
+                if (i->library.empty() || i->library == libName_)
+                    interfaces.push_back(i);
+        }
+        for (const InterfaceDesc* i : interfaces) {
+            const bool seen = std::any_of(lib->interfaces.begin(), lib->interfaces.end(),
+                                          [&](const InterfaceDesc* j) { return j->iid == i->iid; });
+            if (!seen)
+                lib->interfaces.push_back(i);
+        }
+        lib->records = records_;
+        sortByName(lib->coclasses);
+        sortByName(lib->interfaces);
+        sortByName(lib->records);
+        typeLib_ = std::move(lib);
+    });
+    return *typeLib_;
+}
+
+HRESULT Module::getClassObject(REFCLSID clsid, REFIID riid, void** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    const ClassEntry* entry = findClass(clsid);
+    if (!entry)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    return boundary([&] {
+        ComPtr<ClassFactory> factory = make<ClassFactory>(*this, *entry);
+        return factory->QueryInterface(riid, object);
+    });
+}
+
+std::vector<Module*> loadedModules() {
+    std::lock_guard lock(runtime().mutex);
+    return runtime().modules;
+}
+
+const Module* moduleOfClass(const CLSID& clsid) {
+    return loadedModuleOf(clsid);
+}
+
+HRESULT createByProgId(std::u16string_view progId, REFIID riid, void** object) {
+    const std::u16string text(progId);
+    CLSID clsid{};
+    const HRESULT hr = CLSIDFromProgID(text.c_str(), &clsid);
+    if (FAILED(hr))
+        return hr;
+    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, riid, object);
+}
+
+void cannotCreate(std::u16string_view source) {
+    throw RuntimeError(err::CantCreateObject, std::u16string(source), errorText(err::CantCreateObject));
+}
+
+namespace detail {
+
+HRESULT registerModule(Module& module) {
+    try {
+        const std::vector<registry::Entry> entries = registry::entriesOf(module);
+        return registry::update(entries, entries);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT unregisterModule(Module& module) {
+    try {
+        return registry::update(registry::entriesOf(module), {});
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+} // namespace detail
+
+} // namespace qz
+
+namespace {
+thread_local int apartmentDepth = 0;
+}
+
+HRESULT CoInitialize(void*) {
+    return apartmentDepth++ == 0 ? S_OK : S_FALSE;
+}
+HRESULT CoInitializeEx(void* reserved, DWORD) {
+    return CoInitialize(reserved);
+}
+void CoUninitialize() {
+    if (apartmentDepth > 0)
+        --apartmentDepth;
+}
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID riid, void** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    qz::Module* m = qz::loadedModuleOf(clsid);
+    if (!m) {
+        const HRESULT hr = qz::loadFromStore(clsid);
+        if (FAILED(hr))
+            return hr;
+        m = qz::loadedModuleOf(clsid);
+        if (!m)
+            return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    return m->getClassObject(clsid, riid, object);
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    qz::ComPtr<IClassFactory> factory;
+    const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.putVoid());
+    if (FAILED(hr))
+        return hr;
+    return factory->CreateInstance(outer, riid, object);
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
+    if (!progId || !clsid)
+        return E_INVALIDARG;
+    const std::u16string_view wanted(progId);
+    for (qz::Module* m : qz::loadedModules())
+        if (const qz::ClassEntry* e = m->findProgId(wanted)) {
+            *clsid = e->clsid;
+            return S_OK;
+        }
+    try {
+        if (auto record = qz::registry::findProgId(wanted)) {
+            *clsid = record->clsid;
+            return S_OK;
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return CO_E_CLASSSTRING;
+}
+
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
+    if (!progId)
+        return E_INVALIDARG;
+    *progId = nullptr;
+    std::u16string text;
+    for (qz::Module* m : qz::loadedModules())
+        if (const qz::ClassEntry* e = m->findClass(clsid)) {
+            text = m->progIdOf(*e);
+            break;
+        }
+    if (text.empty()) {
+        auto record = qz::registry::findClass(clsid);
+        if (!record)
+            return REGDB_E_CLASSNOTREG;
+        text = record->progId;
+    }
+    *progId = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *progId ? S_OK : E_OUTOFMEMORY;
+}

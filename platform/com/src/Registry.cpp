@@ -1,0 +1,264 @@
+#include "qzcom/Registry.h"
+
+#include "qzcom/Guid.h"
+#include "qzcom/Text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qz::registry {
+
+namespace {
+
+constexpr const char* header =
+    "# qzcom registration store: kind, identity, then the entry's fields; tab-separated";
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
+}
+
+std::string fileOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool makeFolders(const std::string& folder) {
+    if (folder.empty() || folder == "/" || folder == ".")
+        return true;
+    struct stat st {};
+    if (stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (!makeFolders(folderOf(folder)))
+        return false;
+    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+std::vector<Entry> parse(std::istream& in) {
+    std::vector<Entry> entries;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        Entry e;
+        std::size_t start = 0;
+        bool first = true;
+        while (true) {
+            const auto tab = line.find('\t', start);
+            std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+            if (first)
+                e.kind = std::move(part);
+            else
+                e.fields.push_back(std::move(part));
+            first = false;
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        if (!e.fields.empty())
+            entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::string serialise(const std::vector<Entry>& entries) {
+    std::string out = std::string(header) + "\n";
+    for (const Entry& e : entries) {
+        out += e.kind;
+        for (const std::string& f : e.fields)
+            out += "\t" + f;
+        out += "\n";
+    }
+    return out;
+}
+
+std::string keyOf(const Entry& e) {
+    std::string id = e.fields.empty() ? std::string() : e.fields[0];
+    for (char& c : id)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return e.kind + "\t" + id;
+}
+
+// Field text without tabs or line breaks, which would break the line format.
+std::string clean(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Temporary files that a writer left behind when it died (only writers holding the lock
+// create them, so under the lock every one of them is stale).
+void removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path), prefix = fileOf(path) + ".tmp.";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            unlink((folder + "/" + name).c_str());
+    }
+    closedir(dir);
+}
+
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& path) {
+        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ >= 0)
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~StoreLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // closing releases the lock
+    }
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+std::string storePath() {
+    if (const char* p = std::getenv("QZCOM_REGISTRY"); p && *p)
+        return p;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::string(x) + "/qzcom/registry.txt";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/qzcom/registry.txt";
+}
+
+std::vector<Entry> readStore() {
+    std::ifstream in(storePath());
+    if (!in)
+        return {};
+    return parse(in);
+}
+
+namespace {
+std::optional<ClassRecord> classFrom(const Entry& e) {
+    if (e.kind != "class" || e.fields.size() < 3)
+        return std::nullopt;
+    auto clsid = guidFromText(e.fields[0]);
+    if (!clsid)
+        return std::nullopt;
+    return ClassRecord{*clsid, fromUtf8(e.fields[1]), e.fields[2],
+                       e.fields.size() > 3 ? fromUtf8(e.fields[3]) : u"Apartment"};
+}
+} // namespace
+
+std::optional<ClassRecord> findClass(const CLSID& clsid) {
+    for (const Entry& e : readStore())
+        if (auto c = classFrom(e); c && c->clsid == clsid)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<ClassRecord> findProgId(std::u16string_view progId) {
+    for (const Entry& e : readStore())
+        if (auto c = classFrom(e); c && sameName(c->progId, progId))
+            return c;
+    return std::nullopt;
+}
+
+std::vector<Entry> entriesOf(const Module& module) {
+    const TypeLibrary& lib = module.typeLibrary();
+    const std::string path = clean(module.path());
+    const std::string libid = guidTextUtf8(lib.libid);
+    std::vector<Entry> out;
+    for (const CoclassDesc& c : lib.coclasses) {
+        const ClassEntry* e = module.findClass(c.clsid);
+        out.push_back({"class",
+                       {guidTextUtf8(c.clsid), clean(toUtf8(c.progId)), path,
+                        clean(toUtf8(e ? e->threading : u"Apartment"))}});
+    }
+    for (const InterfaceDesc* i : lib.interfaces) {
+        out.push_back({"interface", {guidTextUtf8(i->iid), clean(toUtf8(i->name)), libid}});
+        for (const AliasDesc& a : i->aliases)
+            out.push_back({"interface", {guidTextUtf8(a.iid), clean(toUtf8(a.name)), libid}});
+    }
+    if (!lib.name.empty())
+        out.push_back(
+            {"typelib",
+             {libid, clean(toUtf8(lib.name)),
+              std::to_string(lib.version.majorVersion) + "." + std::to_string(lib.version.minorVersion),
+              path}});
+    return out;
+}
+
+HRESULT update(const std::vector<Entry>& remove, const std::vector<Entry>& add) {
+    const std::string path = storePath();
+    if (!makeFolders(folderOf(path)))
+        return REGDB_E_WRITEREGDB;
+    StoreLock lock(path);
+    if (!lock.held())
+        return REGDB_E_WRITEREGDB;
+    removeStaleTemporaries(path);
+
+    std::vector<Entry> entries;
+    {
+        std::ifstream in(path);
+        if (in)
+            entries = parse(in);
+    }
+    std::set<std::string> gone;
+    for (const Entry& e : remove)
+        gone.insert(keyOf(e));
+    std::vector<Entry> kept;
+    for (Entry& e : entries)
+        if (!gone.count(keyOf(e)))
+            kept.push_back(std::move(e));
+    for (const Entry& e : add)
+        kept.push_back(e);
+
+    std::random_device rd;
+    const std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(rd());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return REGDB_E_WRITEREGDB;
+    const bool written = writeAll(fd, serialise(kept)) && fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return REGDB_E_WRITEREGDB;
+    }
+    if (const int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        fsync(dfd);
+        ::close(dfd);
+    }
+    return S_OK;
+}
+
+} // namespace qz::registry

@@ -1,0 +1,160 @@
+// The registration store: lookups, atomic rewrites, concurrent writers.
+
+#include "qzcom/Registry.h"
+
+#include "TempStore.h"
+#include "TestSupport.h"
+#include "qzcom/Guid.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+namespace reg = qz::registry;
+
+namespace {
+
+reg::Entry classEntry(const std::string& clsid, const std::string& progId,
+                      const std::string& library = "/lib/x.so") {
+    return reg::Entry{"class", {clsid, progId, library, "Apartment"}};
+}
+
+std::string clsidFor(int process, int round) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "{%08X-0000-4000-8000-%012X}", process, round);
+    return buf;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::size_t temporaries(const TempStore& store) {
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(store.folder() + "/store"))
+        if (e.path().filename().string().find(".tmp.") != std::string::npos)
+            ++n;
+    return n;
+}
+
+int waitChild(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(RegistryTest, EntriesAreReplacedByIdentityAndFoundByProgIdInAnyCase) {
+    TempStore store;
+    EXPECT_TRUE(reg::readStore().empty());
+    const std::string clsid = "{17CAF849-77A9-4DFC-9F9A-679F4B48F202}";
+    ASSERT_EQ(reg::update({}, {classEntry(clsid, "Lib.Old")}), S_OK);
+    ASSERT_EQ(reg::update({classEntry(clsid, "")},
+                          {classEntry("{17caf849-77a9-4dfc-9f9a-679f4b48f202}", "Lib.New")}),
+              S_OK);
+    ASSERT_EQ(reg::readStore().size(), 1u);
+    auto found = reg::findProgId(u"lib.NEW");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(qz::guidTextUtf8(found->clsid), clsid);
+    EXPECT_EQ(found->library, "/lib/x.so");
+    EXPECT_FALSE(reg::findProgId(u"Lib.Old"));
+    ASSERT_EQ(reg::update({classEntry(clsid, "")}, {}), S_OK);
+    EXPECT_FALSE(reg::findClass(found->clsid));
+    EXPECT_EQ(temporaries(store), 0u);
+}
+
+TEST(RegistryTest, ConcurrentWritersLoseNoEntry) {
+    TempStore store;
+    constexpr int processes = 4, rounds = 40;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int r = 0; r < rounds; ++r)
+                if (reg::update({}, {classEntry(clsidFor(p, r),
+                                                "P" + std::to_string(p) + ".R" + std::to_string(r))}) != S_OK)
+                    _exit(1);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        const int status = waitChild(pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> ids;
+    for (const reg::Entry& e : reg::readStore())
+        ids.insert(e.fields.at(0));
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(processes * rounds));
+    for (int p = 0; p < processes; ++p)
+        for (int r = 0; r < rounds; ++r)
+            EXPECT_TRUE(ids.count(clsidFor(p, r))) << p << "/" << r;
+}
+
+TEST(RegistryTest, WriterKilledMidWriteLeavesTheOldStoreWhole) {
+    TempStore store;
+    std::vector<reg::Entry> base;
+    for (int i = 0; i < 10; ++i)
+        base.push_back(classEntry(clsidFor(99, i), "Base." + std::to_string(i)));
+    ASSERT_EQ(reg::update({}, base), S_OK);
+
+    std::vector<reg::Entry> batch; // large, so that writes take a while
+    for (int i = 0; i < 4000; ++i)
+        batch.push_back(classEntry(clsidFor(7, i), "Batch." + std::to_string(i), std::string(200, 'x')));
+    std::mt19937 random(42);
+    int interrupted = 0; // rounds whose writer died with a temporary file written
+    for (int round = 0; round < 12; ++round) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) {
+                reg::update(batch, {});
+                reg::update({}, batch);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        kill(pid, SIGKILL);
+        waitChild(pid);
+
+        interrupted += temporaries(store) > 0;
+        const std::string text = fileText(store.path());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        std::size_t baseSeen = 0, batchSeen = 0;
+        for (const reg::Entry& e : reg::readStore()) {
+            ASSERT_EQ(e.fields.size(), 4u);
+            if (e.fields[1].rfind("Base.", 0) == 0)
+                ++baseSeen;
+            if (e.fields[1].rfind("Batch.", 0) == 0)
+                ++batchSeen;
+        }
+        EXPECT_EQ(baseSeen, base.size());
+        EXPECT_TRUE(batchSeen == 0 || batchSeen == batch.size()) << batchSeen; // all or nothing
+    }
+    EXPECT_GT(interrupted, 0) << "no writer was caught mid-write";
+    // a temporary left by a killed writer is removed by the next writer
+    ASSERT_EQ(reg::update(batch, {}), S_OK);
+    EXPECT_EQ(temporaries(store), 0u);
+    EXPECT_EQ(reg::readStore().size(), base.size());
+}
+
+TEST(RegistryTest, LeftoverTemporaryIsIgnoredByReadersAndRemovedByWriters) {
+    TempStore store;
+    ASSERT_EQ(reg::update({}, {classEntry(clsidFor(1, 1), "Keep.Me")}), S_OK);
+    std::ofstream(store.path() + ".tmp.12345.678") << "class\t{broken";
+    ASSERT_EQ(reg::readStore().size(), 1u);
+    EXPECT_TRUE(reg::findProgId(u"keep.me"));
+    ASSERT_EQ(reg::update({}, {classEntry(clsidFor(1, 2), "Also.Me")}), S_OK);
+    EXPECT_EQ(temporaries(store), 0u);
+    EXPECT_EQ(reg::readStore().size(), 2u);
+}
+
+} // namespace
