@@ -1,0 +1,46 @@
+#pragma once
+// The steps of the common call sequence that talk to the gateway framework, shared by the stub
+// and by WsHelper's procedures.
+
+#include "envelope/EnvelopeInterfaces.h"
+#include "frame/LibraryName.h"
+#include "lumvek/LogHandler.h"
+#include "qzcom/Com.h"
+#include "tessaro/Gate.h"
+
+#include <string>
+#include <string_view>
+
+namespace qz::gateway {
+
+// A new parameter object of the framework, given in this order its type name, wire name,
+// value, auxiliary text (empty) and auxiliary number (0).
+ComPtr<_Parametro> newParameter(std::u16string_view typeName, std::u16string_view wireName,
+                                const Variant& value);
+
+// Has the gate perform the operation and returns the result object (null when there is none).
+// An empty gate, or an invoke that fails, is a runtime error.
+ComPtr<_Parametro> invokeGate(_PortaDelegata* gate, Bstr& operation, SafeArray& parameters);
+
+// The error capture: the logger's last error into CodErr and DesErr. Nothing changes when its
+// number is 0; otherwise CodErr is the number as decimal text, and DesErr the message of the
+// error detail in ObjErr for 50011, else the last error's description.
+void captureError(_LogHandler* logger, std::u16string& codErr, std::u16string& desErr);
+
+// The object in the result object's value, or null for no result object and for a value that
+// is Null, Empty or Nothing; a value that holds no object is a runtime error.
+ComPtr<IUnknown> replyObject(_Parametro* result);
+
+// The reply as interface R; an object of another type is a runtime error.
+template <class R>
+ComPtr<R> takeReply(_Parametro* result) {
+    const ComPtr<IUnknown> object = replyObject(result);
+    if (!object)
+        return {};
+    ComPtr<R> reply = queryInterface<R>(object.get());
+    if (!reply)
+        throw vortak::libraryError(err::TypeMismatch);
+    return reply;
+}
+
+} // namespace qz::gateway

@@ -1,0 +1,36 @@
+#pragma once
+// The parameter object: type name, wire name, value, auxiliary text and number.
+
+#include <string>
+
+#include "qzcom/Object.h"
+#include "tessaro/Parametro.h"
+
+namespace qz::tessaro {
+
+class Parametro : public Object<Parametro, _Parametro> {
+public:
+    HRESULT get_TypeName(BSTR* result) override;
+    HRESULT put_TypeName(BSTR value) override;
+    HRESULT get_WireName(BSTR* result) override;
+    HRESULT put_WireName(BSTR value) override;
+    HRESULT get_Value(VARIANT* result) override;
+    HRESULT put_Value(VARIANT value) override;
+    HRESULT get_AuxText(BSTR* result) override;
+    HRESULT put_AuxText(BSTR value) override;
+    HRESULT get_AuxNumber(LONG* result) override;
+    HRESULT put_AuxNumber(LONG value) override;
+
+    // For the gate's result object.
+    void setTypeName(std::u16string name) { typeName_ = std::move(name); }
+    void setValue(Variant value) { value_ = std::move(value); }
+
+private:
+    std::u16string typeName_;
+    std::u16string wireName_;
+    Variant value_;
+    std::u16string auxText_;
+    LONG auxNumber_ = 0;
+};
+
+} // namespace qz::tessaro

@@ -1,0 +1,40 @@
+#pragma once
+// A whole exchange with the service: encode the request, trace it, post it, decode the reply.
+// One Client per gate; not for use from several threads at once.
+
+#include "tessaro/wire/Configuration.h"
+#include "tessaro/wire/Envelope.h"
+#include "tessaro/wire/Transport.h"
+
+#include <memory>
+#include <string>
+
+namespace qz::tessaro::wire {
+
+struct CallResult {
+    Reply reply;         // reply.fault set: the service answered with a fault (err::ServiceFault)
+    std::string summary; // for the log: operation, address, HTTP status, elapsed time; never a value
+};
+
+class Client {
+public:
+    explicit Client(Configuration configuration);
+
+    // Raises qz::RuntimeError with the failure's number (err::ConnectionFailed ... err::UnexpectedType)
+    // and a message like `summary`. A fault is a result, not an error. An empty requestId is filled in.
+    CallResult call(Request request);
+
+    const Configuration& configuration() const noexcept { return configuration_; }
+    // Facts of the last post (connection reuse, port); for tests and diagnostics.
+    const PostOutcome& lastOutcome() const noexcept { return lastOutcome_; }
+
+private:
+    Configuration configuration_;
+    Transport transport_;
+    PostOutcome lastOutcome_;
+};
+
+// A new identifier, unique within the process and unlikely to repeat across processes.
+std::string newRequestId();
+
+} // namespace qz::tessaro::wire

@@ -1,0 +1,35 @@
+#pragma once
+// Type names that the wire layer knows, and the rules that depend on names.
+
+#include "tessaro/wire/Value.h"
+
+#include <optional>
+#include <string_view>
+
+namespace qz::tessaro::wire {
+
+namespace typeName {
+inline constexpr std::u16string_view WrappedString = u"Tessaro.wrappedString";
+inline constexpr std::u16string_view WrappedLong = u"Tessaro.wrappedLong";
+inline constexpr std::u16string_view WrappedDouble = u"Tessaro.wrappedDouble";
+inline constexpr std::u16string_view Variant = u"Variant";
+} // namespace typeName
+
+// Type names, like ProgIDs, match without regard to case (ASCII).
+bool sameTypeName(std::u16string_view a, std::u16string_view b) noexcept;
+
+// The kind of value a wrapper type holds (String, Long or Double); nothing for other type names.
+std::optional<Value::Kind> wrappedKind(std::u16string_view typeName) noexcept;
+
+bool isVariantType(std::u16string_view typeName) noexcept;
+
+// Classes Tessaro creates from a reply: those of the main library and its own.
+bool isServedType(std::u16string_view typeName) noexcept;
+
+// A parameter or property whose value is never written to a trace or log.
+bool isSecretName(std::u16string_view name) noexcept;
+
+// Whether a value fits a declared type (see Value.h).
+bool fitsDeclaredType(std::u16string_view typeName, const Value& value) noexcept;
+
+} // namespace qz::tessaro::wire

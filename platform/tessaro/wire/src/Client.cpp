@@ -1,0 +1,79 @@
+#include "tessaro/wire/Client.h"
+
+#include "RequestTrace.h"
+#include "qzcom/RuntimeError.h"
+#include "qzcom/Text.h"
+#include "tessaro/wire/ErrorNumbers.h"
+
+#include <atomic>
+#include <cstdio>
+#include <random>
+
+namespace qz::tessaro::wire {
+
+namespace {
+// Operation names go into log texts: one line, printable.
+std::string printable(std::u16string_view name) {
+    std::string text = toUtf8(name.substr(0, 128));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return text;
+}
+
+[[noreturn]] void fail(std::int32_t number, const std::string& message) {
+    throw RuntimeError(number, err::Source, fromUtf8(message));
+}
+} // namespace
+
+std::string newRequestId() {
+    static const std::uint64_t processPart = [] {
+        std::random_device entropy;
+        return (std::uint64_t{entropy()} << 32) ^ entropy();
+    }();
+    static std::atomic<std::uint64_t> counter{0};
+    char text[48];
+    std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(processPart),
+                  static_cast<unsigned long long>(++counter));
+    return text;
+}
+
+Client::Client(Configuration configuration)
+    : configuration_(std::move(configuration))
+    , transport_(configuration_) {}
+
+CallResult Client::call(Request request) {
+    if (request.requestId.empty())
+        request.requestId = newRequestId();
+    const std::string operation = "operation " + printable(request.operation) + ": ";
+    const std::string body = encodeRequest(request);
+
+    const RequestTrace trace(configuration_.traceFile);
+    bool traced = !trace.enabled() ||
+                  trace.writeRequest(request, transport_.displayAddress(), transport_.sendsAuthorization());
+
+    lastOutcome_ = transport_.post(body);
+    std::string summary = transport_.describe(lastOutcome_);
+    if (trace.enabled())
+        traced = trace.writeOutcome(summary) && traced;
+    if (!traced)
+        summary += "; the request trace could not be written to " + configuration_.traceFile;
+
+    if (lastOutcome_.failure != PostFailure::None)
+        fail(errorNumber(lastOutcome_.failure), operation + summary);
+
+    CallResult result;
+    try {
+        result.reply = decodeReply(lastOutcome_.body, request.requestId);
+    } catch (const RuntimeError& error) {
+        const std::string what =
+            error.number() == err::UnexpectedType ? "reply of an unexpected type" : "malformed reply";
+        fail(error.number(), operation + what + " (" + summary + "): " + toUtf8(error.description()));
+    }
+    result.summary =
+        operation + (result.reply.fault ? "the service answered with a fault (" + summary + ")" : summary);
+    return result;
+}
+
+} // namespace qz::tessaro::wire

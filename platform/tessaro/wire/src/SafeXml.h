@@ -1,0 +1,30 @@
+#pragma once
+// Parsing XML that comes from outside (replies, requests, configuration files).
+//
+// Before pugixml sees a document, the raw bytes are checked for what it would let through: invalid
+// UTF-8, characters XML 1.0 does not allow, any document type declaration (so no entity can be
+// declared), and references other than the five predefined entities and numeric references to
+// allowed characters. pugixml parses without recursion; the readers that walk the tree limit depth.
+
+#include <cstddef>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace qz::tessaro::wire::xml {
+
+struct XmlProblem {
+    std::string message; // says what is wrong and where ("line 3: ..."), never a text of the document
+};
+
+// Fills `doc` from `text` (pugixml copies it).
+std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc);
+
+// 1-based line of a byte offset, for messages.
+std::size_t lineOf(std::string_view text, std::size_t offset) noexcept;
+
+// The whole text content of an element (text and CDATA children), and whether it has only that.
+bool collectText(const pugi::xml_node& element, std::string& out);
+
+} // namespace qz::tessaro::wire::xml

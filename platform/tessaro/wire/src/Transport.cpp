@@ -1,0 +1,226 @@
+#include "tessaro/wire/Transport.h"
+
+#include "Address.h"
+#include "tessaro/wire/ErrorNumbers.h"
+
+#include <curl/curl.h>
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+namespace qz::tessaro::wire {
+
+namespace {
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("libcurl could not be initialised");
+    });
+}
+
+bool isTlsError(CURLcode code) noexcept {
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Room for a typical reply, so that the body is not copied again and again as it arrives.
+constexpr std::size_t InitialBodyCapacity = 16 * 1024;
+
+std::string ms(std::chrono::milliseconds duration) {
+    return std::to_string(duration.count()) + " ms";
+}
+} // namespace
+
+std::int32_t errorNumber(PostFailure failure) noexcept {
+    switch (failure) {
+    case PostFailure::None:
+        return 0;
+    case PostFailure::ConnectionFailed:
+        return err::ConnectionFailed;
+    case PostFailure::TimedOut:
+        return err::TimedOut;
+    case PostFailure::TlsFailure:
+        return err::TlsFailure;
+    case PostFailure::HttpStatus:
+        return err::HttpStatus;
+    case PostFailure::TooLarge:
+        return err::ReplyTooLarge;
+    }
+    return err::ConnectionFailed;
+}
+
+struct Transport::Impl {
+    Configuration configuration;
+    std::string displayAddress;
+    bool sendsAuthorization = false;
+    CURL* curl = nullptr;
+    curl_slist* headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // State of the transfer under way.
+    std::string* body = nullptr;
+    std::size_t received = 0;
+    bool tooLarge = false;
+
+    static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        const std::size_t length = size * count;
+        self.received += length;
+        if (self.body->size() + length > self.configuration.replyLimit) {
+            self.tooLarge = true;
+            return 0; // stops the transfer
+        }
+        self.body->append(data, length);
+        return length;
+    }
+
+    template <typename Option>
+    void set(CURLoption option, Option value) {
+        if (curl_easy_setopt(curl, option, value) != CURLE_OK)
+            throw std::runtime_error("libcurl refused a transfer option");
+    }
+};
+
+Transport::Transport(const Configuration& configuration)
+    : impl_(std::make_unique<Impl>()) {
+    initialiseCurlOnce();
+    Impl& self = *impl_;
+    self.configuration = configuration;
+    self.displayAddress = redactedAddress(configuration.address);
+    self.curl = curl_easy_init();
+    if (self.curl == nullptr)
+        throw std::runtime_error("libcurl could not create a transfer");
+
+    for (const char* header :
+         {"Content-Type: application/xml; charset=utf-8", "Accept: application/xml", "Expect:"}) {
+        curl_slist* grown = curl_slist_append(self.headers, header);
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        self.headers = grown;
+    }
+
+    self.set(CURLOPT_URL, configuration.address.c_str());
+    self.set(CURLOPT_PROTOCOLS_STR, "http,https");
+    self.set(CURLOPT_POST, 1L);
+    self.set(CURLOPT_HTTPHEADER, self.headers);
+    self.set(CURLOPT_USERAGENT, "Tessaro/1");
+    self.set(CURLOPT_NOSIGNAL, 1L);
+    self.set(CURLOPT_ERRORBUFFER, self.errorBuffer);
+    self.set(CURLOPT_WRITEFUNCTION, &Impl::onData);
+    self.set(CURLOPT_WRITEDATA, &self);
+    self.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(configuration.connectTimeout.count()));
+    self.set(CURLOPT_TIMEOUT_MS, static_cast<long>(configuration.totalTimeout.count()));
+    self.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(configuration.replyLimit));
+    self.set(CURLOPT_SSL_VERIFYPEER, configuration.verifyTls ? 1L : 0L);
+    self.set(CURLOPT_SSL_VERIFYHOST, configuration.verifyTls ? 2L : 0L);
+    if (!configuration.caFile.empty())
+        self.set(CURLOPT_CAINFO, configuration.caFile.c_str());
+    // An empty proxy also keeps libcurl from taking one from the environment.
+    self.set(CURLOPT_PROXY, configuration.proxy.c_str());
+
+    self.sendsAuthorization = hasCredentials(configuration.address);
+}
+
+Transport::~Transport() {
+    if (impl_) {
+        curl_easy_cleanup(impl_->curl);
+        curl_slist_free_all(impl_->headers);
+    }
+}
+
+const std::string& Transport::displayAddress() const noexcept {
+    return impl_->displayAddress;
+}
+
+bool Transport::sendsAuthorization() const noexcept {
+    return impl_->sendsAuthorization;
+}
+
+PostOutcome Transport::post(std::string_view body) {
+    Impl& self = *impl_;
+    PostOutcome outcome;
+    self.body = &outcome.body;
+    outcome.body.reserve(std::min<std::size_t>(self.configuration.replyLimit, InitialBodyCapacity));
+    self.received = 0;
+    self.tooLarge = false;
+    self.errorBuffer[0] = 0;
+    self.set(CURLOPT_POSTFIELDS, body.data());
+    self.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+
+    const auto start = std::chrono::steady_clock::now();
+    const CURLcode code = curl_easy_perform(self.curl);
+    outcome.elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    self.body = nullptr;
+
+    outcome.bytesReceived = self.received;
+    long connects = 0;
+    curl_easy_getinfo(self.curl, CURLINFO_RESPONSE_CODE, &outcome.httpStatus);
+    curl_easy_getinfo(self.curl, CURLINFO_NUM_CONNECTS, &connects);
+    curl_easy_getinfo(self.curl, CURLINFO_LOCAL_PORT, &outcome.localPort);
+    outcome.newConnection = connects > 0;
+
+    if (code == CURLE_OK) {
+        if (outcome.httpStatus < 200 || outcome.httpStatus > 299)
+            outcome.failure = PostFailure::HttpStatus;
+        return outcome;
+    }
+    outcome.detail = self.errorBuffer[0] != 0 ? self.errorBuffer : curl_easy_strerror(code);
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        outcome.failure = PostFailure::TimedOut;
+    else if ((code == CURLE_WRITE_ERROR && self.tooLarge) || code == CURLE_FILESIZE_EXCEEDED)
+        outcome.failure = PostFailure::TooLarge;
+    else if (isTlsError(code))
+        outcome.failure = PostFailure::TlsFailure;
+    else
+        outcome.failure = PostFailure::ConnectionFailed;
+    return outcome;
+}
+
+std::string Transport::describe(const PostOutcome& outcome) const {
+    const Impl& self = *impl_;
+    const std::string& address = self.displayAddress;
+    switch (outcome.failure) {
+    case PostFailure::None:
+        return "HTTP " + std::to_string(outcome.httpStatus) + " from " + address + " in " +
+               ms(outcome.elapsed);
+    case PostFailure::ConnectionFailed:
+        return "connection to " + address + " failed after " + ms(outcome.elapsed) + " (" + outcome.detail +
+               ")";
+    case PostFailure::TimedOut:
+        return "no complete reply from " + address + " within the timeouts (connect " +
+               ms(self.configuration.connectTimeout) + ", total " + ms(self.configuration.totalTimeout) +
+               "); gave up after " + ms(outcome.elapsed);
+    case PostFailure::TlsFailure:
+        return "TLS failure with " + address + " after " + ms(outcome.elapsed) + " (" + outcome.detail + ")";
+    case PostFailure::HttpStatus:
+        return address + " answered HTTP " + std::to_string(outcome.httpStatus) + " after " +
+               ms(outcome.elapsed);
+    case PostFailure::TooLarge:
+        return "reply from " + address + " exceeds the limit of " +
+               std::to_string(self.configuration.replyLimit) + " bytes (HTTP " +
+               std::to_string(outcome.httpStatus) + ", stopped after " +
+               std::to_string(outcome.bytesReceived) + " bytes, " + ms(outcome.elapsed) + ")";
+    }
+    return "unknown outcome";
+}
+
+} // namespace qz::tessaro::wire

@@ -1,0 +1,179 @@
+#include "XmlText.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace qz::tessaro::wire::xml {
+
+namespace {
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void appendUtf16Hex(std::string& out, std::u16string_view text) {
+    out.reserve(out.size() + text.size() * 4);
+    for (char16_t unit : text) {
+        out += HexDigits[(unit >> 12) & 0xF];
+        out += HexDigits[(unit >> 8) & 0xF];
+        out += HexDigits[(unit >> 4) & 0xF];
+        out += HexDigits[unit & 0xF];
+    }
+}
+
+int hexValue(char c) noexcept {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+} // namespace
+
+bool appendEscaped(std::string& out, std::u16string_view text, bool forAttribute) {
+    const std::size_t start = out.size();
+    out.reserve(start + text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        switch (c) {
+        case u'&':
+            out += "&amp;";
+            continue;
+        case u'<':
+            out += "&lt;";
+            continue;
+        case u'>':
+            out += "&gt;";
+            continue;
+        case u'\r':
+            out += "&#13;";
+            continue; // a literal CR would be read back as LF
+        case u'"':
+            out += forAttribute ? "&quot;" : "\"";
+            continue;
+        case u'\t':
+            out += forAttribute ? "&#9;" : "\t"; // attribute values turn literal white space into blanks
+            continue;
+        case u'\n':
+            out += forAttribute ? "&#10;" : "\n";
+            continue;
+        default:
+            break;
+        }
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c < 0x20 || (c >= 0xD800 && c < 0xE000) || c == 0xFFFE || c == 0xFFFF) {
+            out.resize(start);
+            return false;
+        }
+        appendUtf8(out, c);
+    }
+    return true;
+}
+
+void appendTextAttribute(std::string& out, std::string_view name, std::u16string_view text) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    if (!appendEscaped(out, text, true)) {
+        out.resize(out.size() - 2);
+        out += "-utf16=\"";
+        appendUtf16Hex(out, text);
+    }
+    out += '"';
+}
+
+void appendTextElement(std::string& out, std::string_view tag, std::u16string_view text) {
+    out += '<';
+    out += tag;
+    out += '>';
+    if (appendEscaped(out, text, false)) {
+        out += "</";
+        out += tag;
+        out += '>';
+        return;
+    }
+    out.pop_back();
+    out += " utf16=\"";
+    appendUtf16Hex(out, text);
+    out += "\"/>";
+}
+
+std::optional<std::u16string> fromUtf16Hex(std::string_view hex) {
+    if (hex.size() % 4 != 0)
+        return std::nullopt;
+    std::u16string text;
+    text.reserve(hex.size() / 4);
+    for (std::size_t i = 0; i < hex.size(); i += 4) {
+        unsigned unit = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int digit = hexValue(hex[i + k]);
+            if (digit < 0)
+                return std::nullopt;
+            unit = (unit << 4) | static_cast<unsigned>(digit);
+        }
+        text += static_cast<char16_t>(unit);
+    }
+    return text;
+}
+
+std::u16string fromCheckedUtf8(std::string_view text) {
+    std::u16string out(text.size(), u'\0');
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = from + text.size();
+
+    char16_t* to = out.data();
+    while (from < end) {
+        // Texts are mostly ASCII: eight bytes at a time while none has its high bit set.
+        std::uint64_t eight = 0;
+        if (end - from >= 8 && (std::memcpy(&eight, from, 8), (eight & 0x8080808080808080ULL) == 0)) {
+            for (int k = 0; k < 8; ++k)
+                to[k] = from[k];
+            to += 8;
+            from += 8;
+            continue;
+        }
+        const unsigned b0 = *from;
+        if (b0 < 0x80) {
+            *to++ = static_cast<char16_t>(b0);
+            ++from;
+            continue;
+        }
+        const std::ptrdiff_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+        if (end - from < length)
+            break; // cannot happen for checked text
+        char32_t c = b0 & (0x7Fu >> length);
+        for (std::ptrdiff_t k = 1; k < length; ++k)
+            c = (c << 6) | (from[k] & 0x3Fu);
+        from += length;
+        if (c >= 0x10000) {
+            *to++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            *to++ = static_cast<char16_t>(c);
+        }
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return out;
+}
+
+} // namespace qz::tessaro::wire::xml

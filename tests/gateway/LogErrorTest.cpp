@@ -1,0 +1,71 @@
+// LogError: the three lines of a parameter trace, and the message box when they cannot be written.
+
+#include "RecordTestSupport.h"
+#include "qzhost/GeneralDate.h"
+#include "qzhost/ScriptedServices.h"
+#include "service/ServiceInterfaces.h"
+
+#include <gtest/gtest.h>
+
+namespace qz::test {
+namespace {
+
+class LogErrorTest : public ::testing::Test {
+protected:
+    LogErrorTest() {
+        scripted.install();
+        scripted.application().facts = {u"/opt/qz/lib", u"QZ_VORTAK", 0x7f000000};
+        stub = createObject<_InterfaceStub>(u"QZ_VORTAK.InterfaceStub");
+        now = utf8(host::generalDate(scripted.clock().time));
+    }
+    HRESULT logError(std::u16string_view proc, std::u16string_view name, std::u16string_view value) {
+        Bstr p(proc), n(name), v(value);
+        return stub->LogError(p.inOut(), n.inOut(), v.inOut());
+    }
+    static constexpr const char16_t* traceFile = u"/opt/qz/lib\\QZ_VORTAK.log";
+
+    host::ScriptedServices scripted;
+    ComPtr<_InterfaceStub> stub;
+    std::string now;
+};
+
+TEST_F(LogErrorTest, AppendsThreeLinesToTheLibrarysTraceFile) {
+    scripted.files().addFile(traceFile, "earlier\r\n");
+    ASSERT_EQ(logError(u"elencoAtleti", u"tipoRicerca", u"2"), S_OK);
+    ASSERT_EQ(logError(u"", u"", u""), S_OK);
+    EXPECT_EQ(scripted.files().contents(traceFile), "earlier\r\n"
+                                                    "Parametri metodo: elencoAtleti\r\n"
+                                                    " Nome parametro: tipoRicerca, Valore: 2\r\n"
+                                                    "  " +
+                                                        now +
+                                                        "\r\n"
+                                                        "Parametri metodo: \r\n"
+                                                        " Nome parametro: , Valore: \r\n"
+                                                        "  " +
+                                                        now + "\r\n");
+    ASSERT_FALSE(scripted.files().openings.empty());
+    EXPECT_EQ(scripted.files().openings.back().mode, host::OpenMode::Append);
+    EXPECT_TRUE(scripted.messageBoxes().shown.empty());
+
+    // late bound, the arguments by name
+    const ComPtr<IDispatch> dispatch = queryInterface<IDispatch>(stub.get());
+    callMethod(dispatch.get(), u"logerror",
+               {named(u"PARVALUE", Variant::fromString(u"v")), named(u"procname", Variant::fromString(u"p")),
+                named(u"ParName", Variant::fromString(u"n"))});
+    const std::string all = scripted.files().contents(traceFile);
+    EXPECT_NE(all.find("Parametri metodo: p\r\n Nome parametro: n, Valore: v\r\n"), std::string::npos);
+}
+
+TEST_F(LogErrorTest, AFileThatCannotBeOpenedShowsTheMessageBoxAndReturns) {
+    scripted.files().failOpen(traceFile, err::PathNotFound);
+    EXPECT_EQ(logError(u"aggiornaOperatore", u"infoUt", u"x"), S_OK);
+    ASSERT_EQ(scripted.messageBoxes().shown.size(), 1u);
+    const host::MessageBoxRequest& box = scripted.messageBoxes().shown[0];
+    EXPECT_EQ(box.text, u"Error in aggiornaOperatore");
+    EXPECT_EQ(box.title, u"QZ_VORTAK");
+    EXPECT_EQ(box.buttons, host::MessageButtons::Ok);
+    EXPECT_EQ(box.icon, host::MessageIcon::None);
+}
+
+} // namespace
+} // namespace qz::test

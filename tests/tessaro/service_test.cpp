@@ -1,0 +1,134 @@
+// qz-test-service: its configuration file, the request file format, the canned answers and a clean stop.
+
+#include "service_support.h"
+#include "tessaro/wire/ErrorNumbers.h"
+
+#include <sys/wait.h>
+#include <thread>
+
+namespace qz::tessaro::wire {
+namespace {
+
+using test::LoopbackTest;
+using test::readLines;
+
+using Service = LoopbackTest;
+
+Request request(std::u16string operation) {
+    return Request{std::move(operation), "", {{1, u"userId", u"Tessaro.wrappedString", u"mrossi"}}};
+}
+
+TEST_F(Service, WritesAConfigurationThatPointsAtItself) {
+    testservice::ServiceOptions options;
+    options.writeConfig = folder / "gateway.xml";
+    start(options);
+    const Configuration c = readConfigFile(folder / "gateway.xml");
+    EXPECT_EQ(c.address, service->address());
+    EXPECT_EQ(c.address, "http://127.0.0.1:" + std::to_string(service->port()) + "/tessaro");
+    Client client(c);
+    EXPECT_NO_THROW(client.call(request(u"login")));
+}
+
+TEST_F(Service, RecordsEachRequestAsOneJsonLine) {
+    const std::u16string hostile =
+        std::u16string(u"q\"b\\n\nt\t\u0001\u00e9\U0001F600") + char16_t{0xD800} + u"end";
+    const Request sent{u"aggiornaDatiAnagraficiAtleta",
+                       "fixed-id-1",
+                       {{1, u"userId", u"Tessaro.wrappedString", hostile},
+                        {2, u"sessionId", u"Tessaro.wrappedLong", std::int32_t{-42}},
+                        {3, u"peso", u"Tessaro.wrappedDouble", 72.5},
+                        {4, u"nota", u"Tessaro.wrappedString", Null{}},
+                        {5, u"anagr", u"QZ_VORTAK.AtletaAnagrafica",
+                         Object{u"QZ_VORTAK.AtletaAnagrafica",
+                                {Property{u"idAtleta", u"Tessaro.wrappedString", u"A-1"},
+                                 Property{u"cognome", u"Tessaro.wrappedString", Null{}},
+                                 Property{u"nome", u"Tessaro.wrappedString", Value()},
+                                 Property{u"file", u"Variant", ByteArray{'P', 'K', 3, 4}}}}},
+                        {6, u"lista", u"Variant", ValueArray{std::int32_t{1}, u"x"}}}};
+    Client client(configuration());
+    client.call(sent);
+
+    const std::vector<std::string> lines = readLines(requests);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "{\"operation\": \"aggiornaDatiAnagraficiAtleta\", \"requestId\": \"fixed-id-1\", \"params\": ["
+              "{\"slot\": 1, \"name\": \"userId\", \"type\": \"Tessaro.wrappedString\", \"value\": "
+              "\"q\\\"b\\\\n\\nt\\t\\u0001\xc3\xa9\xf0\x9f\x98\x80\\ud800end\"}, "
+              "{\"slot\": 2, \"name\": \"sessionId\", \"type\": \"Tessaro.wrappedLong\", \"value\": -42}, "
+              "{\"slot\": 3, \"name\": \"peso\", \"type\": \"Tessaro.wrappedDouble\", \"value\": 72.5}, "
+              "{\"slot\": 4, \"name\": \"nota\", \"type\": \"Tessaro.wrappedString\", \"value\": null}, "
+              "{\"slot\": 5, \"name\": \"anagr\", \"type\": \"QZ_VORTAK.AtletaAnagrafica\", \"value\": {"
+              "\"idAtleta\": {\"type\": \"Tessaro.wrappedString\", \"value\": \"A-1\"}, "
+              "\"cognome\": {\"type\": \"Tessaro.wrappedString\", \"value\": null}, "
+              "\"nome\": {\"type\": \"Tessaro.wrappedString\", \"value\": null}, "
+              "\"file\": {\"type\": \"Variant\", \"value\": \"UEsDBA==\"}}}, "
+              "{\"slot\": 6, \"name\": \"lista\", \"type\": \"Variant\", \"value\": [1, \"x\"]}]}");
+}
+
+TEST_F(Service, AnswersFromTheRepliesFolder) {
+    const auto text = [](const std::u16string& s) { return encodeReply(Reply{"", std::nullopt, Value(s)}); };
+    reply("login.xml", text(u"own"));
+    reply("default.xml", text(u"default"));
+    reply("logout.fault", "sessione scaduta\r\n");
+    reply("ping.status", "503");
+    Client client(configuration());
+
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"own"));
+    EXPECT_EQ(client.call(request(u"other")).reply.result, Value(u"default"));
+    EXPECT_EQ(client.call(request(u"../replies/login")).reply.result, Value(u"default")); // no path games
+    EXPECT_EQ(client.call(request(u"logout")).reply.fault, u"sessione scaduta");
+    EXPECT_EQ(callError(client, request(u"ping")).number(), err::HttpStatus);
+
+    // A status for all operations leaves alone those with their own reply.
+    reply("default.status", "500");
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"own"));
+    EXPECT_EQ(callError(client, request(u"other")).number(), err::HttpStatus);
+
+    // Nothing canned: an empty envelope that names the request.
+    std::filesystem::remove(replies / "default.status");
+    std::filesystem::remove(replies / "default.xml");
+    const CallResult builtIn = client.call(Request{u"other", "named-7", {}});
+    EXPECT_EQ(builtIn.reply, (Reply{"named-7", std::nullopt, Object{u"QZ_VORTAK.VortakResponse", {}}}));
+}
+
+TEST_F(Service, RefusesAMalformedRequestWithoutRecordingIt) {
+    Transport raw(configuration());
+    const PostOutcome outcome = raw.post("<request version=\"1\" operation=\"x\">");
+    EXPECT_EQ(outcome.failure, PostFailure::HttpStatus);
+    EXPECT_EQ(outcome.httpStatus, 400);
+    EXPECT_TRUE(readLines(requests).empty());
+}
+
+TEST_F(Service, StopsCleanlyOnSigtermWithConnectionsOpen) {
+    reply("slow.delay", "20000");
+    Client idle(configuration());
+    idle.call(request(u"login")); // leaves a kept-alive connection open
+
+    std::thread waiting([&] {
+        Client busy(configuration());
+        EXPECT_THROW(busy.call(request(u"slow")), RuntimeError);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const auto start = std::chrono::steady_clock::now();
+    const int status = service->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    waiting.join();
+}
+
+TEST(ServiceCommandLine, WrongArgumentsEndWithStatus2) {
+    const std::string program = testservice::ServiceProcess::defaultPath().string();
+    for (const char* arguments : {"", " --port 0", " --port x --replies . --requests r",
+                                  " --port 0 --replies . "
+                                  "--requests r --cert c",
+                                  " --bogus 1"}) {
+        const int status = std::system((program + arguments + " 2>/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(status)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
+    }
+}
+
+} // namespace
+} // namespace qz::tessaro::wire

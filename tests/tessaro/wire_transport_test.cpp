@@ -1,0 +1,299 @@
+// The transport and the whole exchange against the loopback service: connection reuse, each kind
+// of failure with its number, the reply size limit, TLS, and the request trace.
+
+#include "service_support.h"
+#include "tessaro/wire/ErrorNumbers.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace qz::tessaro::wire {
+namespace {
+
+using test::LoopbackTest;
+using test::readFile;
+using test::readLines;
+
+constexpr char Secret[] = "s3cr3t-value";
+
+Request loginRequest(std::u16string operation = u"login") {
+    return Request{std::move(operation),
+                   "",
+                   {{1, u"userId", u"Tessaro.wrappedString", u"mrossi"},
+                    {2, u"password", u"Tessaro.wrappedString", fromUtf8(Secret)},
+                    {3, u"sessionId", u"Tessaro.wrappedLong", std::int32_t{7}}}};
+}
+
+Object tabella(std::u16string code) {
+    return Object{u"QZ_VORTAK.Tabella", {Property{u"codice", u"Tessaro.wrappedString", std::move(code)}}};
+}
+
+Value responseWith(Value result) {
+    return Object{u"QZ_VORTAK.VortakResponse",
+                  {Property{u"ErrorCode", u"Tessaro.wrappedLong", std::int32_t{0}},
+                   Property{u"ErrorDescr", u"Tessaro.wrappedString", u""},
+                   Property{u"Result", u"Variant", std::move(result)}}};
+}
+
+// A port on 127.0.0.1 where nothing listens.
+int unusedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+void expectNoValues(const std::string& text) {
+    EXPECT_EQ(text.find(Secret), std::string::npos) << text;
+    EXPECT_EQ(text.find("mrossi"), std::string::npos) << text;
+}
+
+using Transport = LoopbackTest;
+
+TEST_F(Transport, CallGoesThroughAndReusesTheConnection) {
+    const Reply canned{"", std::nullopt, responseWith(ValueArray{tabella(u"A1"), tabella(u"B2")})};
+    reply("login.xml", encodeReply(canned));
+    Client client(configuration());
+
+    const CallResult first = client.call(loginRequest());
+    EXPECT_EQ(first.reply, canned);
+    EXPECT_TRUE(client.lastOutcome().newConnection);
+    const long port = client.lastOutcome().localPort;
+    EXPECT_NE(first.summary.find("operation login: HTTP 200 from " + service->address()), std::string::npos)
+        << first.summary;
+    expectNoValues(first.summary);
+
+    for (int i = 0; i < 10; ++i) {
+        client.call(loginRequest());
+        EXPECT_FALSE(client.lastOutcome().newConnection) << "call " << i;
+        EXPECT_EQ(client.lastOutcome().localPort, port);
+    }
+    EXPECT_EQ(readLines(requests).size(), 11u);
+}
+
+TEST_F(Transport, EachRequestHasItsOwnIdentifier) {
+    Client client(configuration());
+    client.call(loginRequest());
+    client.call(loginRequest());
+    const std::vector<std::string> lines = readLines(requests);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto idOf = [](const std::string& line) {
+        return line.substr(line.find("\"requestId\": ") + 14, 20);
+    };
+    EXPECT_NE(idOf(lines[0]), idOf(lines[1]));
+}
+
+TEST_F(Transport, ServiceNotRunningIsConnectionFailed) {
+    Configuration c = configuration();
+    c.address = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/tessaro";
+    Client client(c);
+    const RuntimeError error = callError(client, loginRequest());
+    const std::string message = toUtf8(error.description());
+    EXPECT_EQ(error.number(), err::ConnectionFailed);
+    EXPECT_NE(message.find("operation login: connection to " + c.address + " failed"), std::string::npos)
+        << message;
+    expectNoValues(message);
+}
+
+TEST_F(Transport, SlowServiceIsTimedOutAtTheTotalTimeout) {
+    reply("login.delay", "5000");
+    Configuration c = configuration();
+    c.totalTimeout = std::chrono::milliseconds(300);
+    Client client(c);
+    const RuntimeError error = callError(client, loginRequest());
+    EXPECT_EQ(error.number(), err::TimedOut);
+    EXPECT_LT(client.lastOutcome().elapsed, std::chrono::milliseconds(2000));
+    EXPECT_NE(toUtf8(error.description()).find("total 300 ms"), std::string::npos) << error.what();
+    expectNoValues(toUtf8(error.description()));
+}
+
+TEST_F(Transport, StatusOtherThan2xxIsHttpStatus) {
+    for (const char* status : {"500", "404", "302"}) {
+        reply("login.status", status);
+        Client client(configuration());
+        const RuntimeError error = callError(client, loginRequest());
+        EXPECT_EQ(error.number(), err::HttpStatus);
+        EXPECT_EQ(client.lastOutcome().httpStatus, std::atol(status));
+        EXPECT_NE(toUtf8(error.description()).find(std::string("answered HTTP ") + status), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(Transport, ReplyLimitIsCountedWhileTheReplyArrives) {
+    Configuration c = configuration();
+    c.replyLimit = 1024 * 1024;
+
+    // Streamed without a length: the transfer must stop soon after the limit, not at the end.
+    reply("login.oversize", std::to_string(512LL * 1024 * 1024));
+    Client streamed(c);
+    const RuntimeError error = callError(streamed, loginRequest());
+    EXPECT_EQ(error.number(), err::ReplyTooLarge);
+    EXPECT_LT(streamed.lastOutcome().bytesReceived, c.replyLimit + 512 * 1024);
+    EXPECT_NE(toUtf8(error.description()).find("exceeds the limit of 1048576 bytes"), std::string::npos)
+        << error.what();
+
+    // With a declared length beyond the limit, no body byte is taken at all.
+    std::filesystem::remove(replies / "login.oversize");
+    reply("login.xml", std::string(2 * 1024 * 1024, ' '));
+    Client declared(c);
+    EXPECT_EQ(callError(declared, loginRequest()).number(), err::ReplyTooLarge);
+    EXPECT_EQ(declared.lastOutcome().bytesReceived, 0u);
+}
+
+TEST_F(Transport, ReplyOfExactlyTheLimitIsTaken) {
+    const std::string body = encodeReply(Reply{"", std::nullopt, responseWith(u"ok")});
+    reply("login.xml", body);
+    Configuration c = configuration();
+    c.replyLimit = body.size();
+    Client exact(c);
+    EXPECT_NO_THROW(exact.call(loginRequest()));
+    c.replyLimit = body.size() - 1;
+    Client under(c);
+    EXPECT_EQ(callError(under, loginRequest()).number(), err::ReplyTooLarge);
+}
+
+TEST_F(Transport, BadRepliesAreReportedWithTheirNumbers) {
+    const std::pair<std::string, std::int32_t> cases[] = {
+        {"<reply version=\"1\"><result>", err::ReplyMalformed},
+        {"<!DOCTYPE reply [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><reply version=\"1\"/>",
+         err::ReplyMalformed},
+        {"<reply version=\"1\"><result>" +
+             [] {
+                 std::string deep;
+                 for (int i = 0; i < 100; ++i)
+                     deep += "<array>";
+                 return deep;
+             }() +
+             "</result></reply>",
+         err::ReplyMalformed},
+        {"<reply version=\"1\" requestId=\"another-one\"><result><empty/></result></reply>",
+         err::ReplyMalformed},
+        {"<reply version=\"1\"><result><object type=\"ADODB.Stream\"/></result></reply>",
+         err::UnexpectedType},
+    };
+    Client client(configuration());
+    for (const auto& [body, number] : cases) {
+        reply("login.xml", body);
+        const RuntimeError error = callError(client, loginRequest());
+        EXPECT_EQ(error.number(), number) << body;
+        const std::string message = toUtf8(error.description());
+        EXPECT_NE(message.find("operation login: "), std::string::npos) << message;
+        EXPECT_NE(message.find("HTTP 200"), std::string::npos) << message;
+    }
+}
+
+TEST_F(Transport, FaultIsAResultWhoseTextStaysOutOfTheSummary) {
+    reply("login.fault", "Utente mrossi sconosciuto\n");
+    Client client(configuration());
+    const CallResult result = client.call(loginRequest());
+    ASSERT_TRUE(result.reply.fault.has_value());
+    EXPECT_EQ(*result.reply.fault, u"Utente mrossi sconosciuto");
+    EXPECT_NE(result.summary.find("fault"), std::string::npos);
+    expectNoValues(result.summary);
+}
+
+TEST_F(Transport, TraceShowsEachRequestWithSecretsHidden) {
+    Configuration c = configuration();
+    c.address.insert(c.address.find("127.0.0.1"), "mario:hunter2@");
+    c.traceFile = (folder / "trace.txt").string();
+    Request request = loginRequest();
+    request.parameters.push_back(
+        {4, u"credenziali", u"QZ_VORTAK.Utente",
+         Object{u"QZ_VORTAK.Utente",
+                {Property{u"UserPassword", u"Tessaro.wrappedString", fromUtf8(Secret)}}}});
+    Client client(c);
+    const CallResult result = client.call(request);
+
+    const std::string trace = readFile(c.traceFile);
+    EXPECT_EQ(trace.find(Secret), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("hunter2"), std::string::npos) << trace;
+    EXPECT_EQ(result.summary.find("hunter2"), std::string::npos) << result.summary;
+    EXPECT_NE(trace.find("Authorization: ***"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("name=\"password\" type=\"Tessaro.wrappedString\"><string>***</string>"),
+              std::string::npos);
+    EXPECT_NE(trace.find("name=\"UserPassword\" type=\"Tessaro.wrappedString\"><string>***</string>"),
+              std::string::npos);
+    EXPECT_NE(trace.find("<string>mrossi</string>"), std::string::npos); // other values are shown
+    EXPECT_NE(trace.find("---- HTTP 200 from "), std::string::npos) << trace;
+
+    // The service itself got the real value.
+    EXPECT_NE(readFile(requests).find(Secret), std::string::npos);
+}
+
+TEST_F(Transport, TraceThatCannotBeWrittenDoesNotStopTheCall) {
+    Configuration c = configuration();
+    c.traceFile = (folder / "no-such-folder" / "trace.txt").string();
+    Client client(c);
+    const CallResult result = client.call(loginRequest());
+    EXPECT_NE(result.summary.find("the request trace could not be written"), std::string::npos)
+        << result.summary;
+}
+
+TEST_F(Transport, ProxyComesOnlyFromTheConfiguration) {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        setenv(name, "http://127.0.0.1:9", 1);
+    Client client(configuration());
+    EXPECT_NO_THROW(client.call(loginRequest()));
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        unsetenv(name);
+
+    Configuration viaProxy = configuration();
+    viaProxy.proxy = "http://127.0.0.1:" + std::to_string(unusedPort());
+    Client proxied(viaProxy);
+    EXPECT_EQ(callError(proxied, loginRequest()).number(), err::ConnectionFailed);
+}
+
+class Https : public LoopbackTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(replies);
+        const std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+            " -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+            " -keyout " +
+            (folder / "key.pem").string() + " -out " + cert.string() + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        testservice::ServiceOptions options;
+        options.cert = cert;
+        options.key = folder / "key.pem";
+        start(options);
+    }
+
+    std::filesystem::path cert = folder / "cert.pem";
+};
+
+TEST_F(Https, SelfSignedCertificateIsRefusedByDefault) {
+    Client client(configuration());
+    const RuntimeError error = callError(client, loginRequest());
+    EXPECT_EQ(error.number(), err::TlsFailure);
+    EXPECT_NE(toUtf8(error.description()).find("TLS failure with https://127.0.0.1:"), std::string::npos)
+        << error.what();
+    EXPECT_EQ(readLines(requests).size(), 0u);
+}
+
+TEST_F(Https, SelfSignedCertificateIsAcceptedWithItsCaFile) {
+    Configuration c = configuration();
+    c.caFile = cert.string();
+    Client client(c);
+    EXPECT_NO_THROW(client.call(loginRequest()));
+    EXPECT_NO_THROW(client.call(loginRequest()));
+    EXPECT_FALSE(client.lastOutcome().newConnection);
+    EXPECT_EQ(readLines(requests).size(), 2u);
+}
+
+TEST_F(Https, VerificationCanBeTurnedOff) {
+    Configuration c = configuration();
+    c.verifyTls = false;
+    Client client(c);
+    EXPECT_NO_THROW(client.call(loginRequest()));
+}
+
+} // namespace
+} // namespace qz::tessaro::wire

@@ -1,0 +1,25 @@
+#pragma once
+// Command line of qz-test-service.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qz::testservice {
+
+struct Options {
+    int port = 0; // 0: any free port
+    std::filesystem::path replies;
+    std::filesystem::path requests;
+    std::filesystem::path writeConfig; // empty: none
+    std::filesystem::path cert;        // with key: serve HTTPS
+    std::filesystem::path key;
+};
+
+// Nothing, with the reason in `problem`, when the arguments are not valid.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& problem);
+
+extern const char* const Usage;
+
+} // namespace qz::testservice

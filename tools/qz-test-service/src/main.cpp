@@ -1,0 +1,195 @@
+// qz-test-service: a loopback stand-in for the remote service (see README.md in this folder).
+
+#include "CannedReplies.h"
+#include "Options.h"
+#include "RequestLog.h"
+#include "qzcom/RuntimeError.h"
+#include "qzcom/Text.h"
+#include "tessaro/wire/Configuration.h"
+#include "tessaro/wire/Envelope.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <httplib.h>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <signal.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace qz::testservice;
+namespace wire = qz::tessaro::wire;
+
+// Stopping: set once SIGTERM or SIGINT arrived; wakes delayed answers.
+struct StopSignal {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+
+    // False when the service stops before `delay` passed.
+    bool sleep(std::chrono::milliseconds delay) {
+        std::unique_lock lock(mutex);
+        return !changed.wait_for(lock, delay, [this] { return stopping; });
+    }
+    bool isStopping() {
+        const std::lock_guard lock(mutex);
+        return stopping;
+    }
+    void stop() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+    }
+};
+
+void streamOversize(httplib::Response& response, std::size_t size, StopSignal& stop) {
+    response.set_chunked_content_provider(
+        "application/xml", [size, &stop](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= size || stop.isStopping()) {
+                sink.done();
+                return true;
+            }
+            static const std::string head = OversizeHead;
+            std::string chunk;
+            if (offset == 0)
+                chunk = head;
+            chunk.resize(std::min<std::size_t>(64 * 1024, size - offset), 'x');
+            return sink.write(chunk.data(), chunk.size());
+        });
+}
+
+void answer(const Answer& canned, httplib::Response& response, StopSignal& stop) {
+    if (!canned.problem.empty()) {
+        std::cerr << "qz-test-service: " << canned.problem << "\n";
+        response.status = 500;
+        response.set_content(canned.problem + "\n", "text/plain");
+        return;
+    }
+    if (canned.delay.count() > 0 && !stop.sleep(canned.delay)) {
+        response.status = 503;
+        response.set_content("stopping\n", "text/plain");
+        return;
+    }
+    switch (canned.kind) {
+    case Answer::Kind::Status:
+        response.status = canned.status;
+        response.set_content(canned.body, "text/plain");
+        break;
+    case Answer::Kind::Oversize:
+        streamOversize(response, canned.oversize, stop);
+        break;
+    case Answer::Kind::Body:
+        response.set_content(canned.body, "application/xml");
+        break;
+    }
+}
+
+std::unique_ptr<httplib::Server> makeServer(const Options& options) {
+    if (options.cert.empty())
+        return std::make_unique<httplib::Server>();
+    auto server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
+    if (!server->is_valid())
+        throw std::runtime_error("the certificate or key cannot be used");
+    return server;
+}
+
+void writeConfig(const Options& options, int port) {
+    wire::Configuration configuration;
+    configuration.address = std::string(options.cert.empty() ? "http" : "https") +
+                            "://127.0.0.1:" + std::to_string(port) + "/tessaro";
+    if (!options.cert.empty())
+        configuration.caFile = std::filesystem::absolute(options.cert).string();
+    std::ofstream out(options.writeConfig, std::ios::binary | std::ios::trunc);
+    out << wire::configurationXml(configuration);
+    if (!out.flush())
+        throw std::runtime_error("cannot write the configuration file " + options.writeConfig.string());
+}
+
+int run(const Options& options) {
+    // SIGTERM and SIGINT are taken by one thread with sigwait; every other thread blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    RequestLog log(options.requests);
+    const CannedReplies replies(options.replies);
+    StopSignal stop;
+    std::unique_ptr<httplib::Server> server = makeServer(options);
+
+    server->set_tcp_nodelay(true);
+    server->set_keep_alive_max_count(1'000'000'000);
+    server->set_keep_alive_timeout(5);
+    server->set_payload_max_length(64 * 1024 * 1024);
+    server->Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        wire::Request decoded;
+        try {
+            decoded = wire::decodeRequest(request.body);
+        } catch (const qz::RuntimeError& error) {
+            std::cerr << "qz-test-service: malformed request: " << error.what() << "\n";
+            response.status = 400;
+            response.set_content("malformed request\n", "text/plain");
+            return;
+        }
+        log.append(decoded);
+        answer(replies.answerFor(qz::toUtf8(decoded.operation), decoded.requestId), response, stop);
+    });
+
+    const int port = options.port == 0
+                         ? server->bind_to_any_port("127.0.0.1")
+                         : (server->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+    if (port <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+    if (!options.writeConfig.empty())
+        writeConfig(options, port);
+    std::cout << "listening on 127.0.0.1:" << port << std::endl;
+
+    std::atomic<bool> finished{false};
+    std::thread stopper([&] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        if (finished)
+            return;
+        stop.stop();
+        server->stop();
+        // Idle kept-alive connections can hold the server for its keep-alive time; give up on them.
+        for (int i = 0; i < 50 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!finished)
+            _exit(0);
+    });
+    server->listen_after_bind();
+    finished = true;
+    if (!stop.isStopping())
+        pthread_kill(stopper.native_handle(), SIGTERM); // the server ended on its own; release the stopper
+    stopper.join();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string problem;
+    const std::optional<Options> options =
+        parseOptions(std::vector<std::string>(argv + 1, argv + argc), problem);
+    if (!options) {
+        std::cerr << "qz-test-service: " << problem << "\n" << Usage;
+        return 2;
+    }
+    try {
+        return run(*options);
+    } catch (const std::exception& error) {
+        std::cerr << "qz-test-service: " << error.what() << "\n";
+        return 1;
+    }
+}
