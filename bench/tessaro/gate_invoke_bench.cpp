@@ -228,7 +228,8 @@ void wireOnly(benchmark::State& state) {
     wire::Client client(configuration);
     const wire::Request request = sameRequest();
     client.call(request);
-    for (auto _ : state) benchmark::DoNotOptimize(client.call(request));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.call(request));
 }
 
 BENCHMARK(wireOnly)->UseRealTime()->MinTime(0.5);

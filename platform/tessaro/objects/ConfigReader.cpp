@@ -1,13 +1,14 @@
 #include "ConfigReader.h"
 
+#include "Results.h"
 #include "qzcom/Text.h"
 #include "tessaro/ErrorNumbers.h"
-#include "Results.h"
 
 namespace qz::tessaro {
 
 HRESULT ConfigReader::readDefinition(BSTR* path, _PortDefinition** result) {
-    if (!result) return E_POINTER;
+    if (!result)
+        return E_POINTER;
     *result = nullptr;
     return boundary([&] {
         const std::u16string_view file = path ? bstrView(*path) : std::u16string_view();
@@ -15,7 +16,8 @@ HRESULT ConfigReader::readDefinition(BSTR* path, _PortDefinition** result) {
         try {
             definition = make<PortDefinition>(wire::readConfigFile(wire::pathFromSystem(file)));
         } catch (const RuntimeError& error) {
-            if (error.number() != err::ConfigMissing && error.number() != err::ConfigInvalid) throw;
+            if (error.number() != err::ConfigMissing && error.number() != err::ConfigInvalid)
+                throw;
             reporter_.failed(error.number(), error.description());
             return;
         }

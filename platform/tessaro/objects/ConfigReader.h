@@ -2,9 +2,9 @@
 // The configuration reader: a configuration file as a port definition, reported through its
 // LogHandler.
 
+#include "Reporter.h"
 #include "qzcom/Object.h"
 #include "tessaro/Gate.h"
-#include "Reporter.h"
 
 namespace qz::tessaro {
 

@@ -1,13 +1,15 @@
 #pragma once
 // The delegate gate: one remote call per invoke, reported through its LogHandler.
 
-#include <memory>
-
+#include "Parametro.h"
+#include "ReplyBuilder.h"
+#include "Reporter.h"
+#include "Results.h"
 #include "qzcom/Object.h"
 #include "tessaro/Gate.h"
 #include "tessaro/wire/Client.h"
-#include "ReplyBuilder.h"
-#include "Reporter.h"
+
+#include <memory>
 
 namespace qz::tessaro {
 
@@ -19,6 +21,15 @@ public:
     HRESULT putref_LogHandler(_LogHandler* value) override { return reporter_.set(value); }
 
 private:
+    // What a call came to: its number (0: it went through), the event text, the fault's detail.
+    struct Report {
+        std::int32_t number;
+        std::u16string text;
+        ComPtr<ErrorDetail> detail;
+    };
+    // Fills reply with the reply's value when the call goes through.
+    Report perform(std::u16string_view operation, SAFEARRAY* parameters, Parametro& reply);
+
     std::unique_ptr<wire::Client> client_;
     ClassCache classes_;
     Reporter reporter_;

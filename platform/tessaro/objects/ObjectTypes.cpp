@@ -11,24 +11,31 @@ namespace qz::tessaro {
 std::optional<std::u16string> progIdOfInterface(const IID& iid) {
     for (const Module* module : loadedModules()) {
         for (const ClassEntry& entry : module->classes()) {
-            if (!entry.interfaces.empty() && entry.interfaces.front()->iid == iid) return module->progIdOf(entry);
+            if (!entry.interfaces.empty() && entry.interfaces.front()->iid == iid)
+                return module->progIdOf(entry);
         }
     }
     return std::nullopt;
 }
 
 std::optional<wire::Value::Kind> wrapperKindOf(const IID& iid) {
-    if (iid == IID_wrappedString) return wire::Value::Kind::String;
-    if (iid == IID_wrappedLong) return wire::Value::Kind::Long;
-    if (iid == IID_wrappedDouble) return wire::Value::Kind::Double;
+    if (iid == IID_wrappedString)
+        return wire::Value::Kind::String;
+    if (iid == IID_wrappedLong)
+        return wire::Value::Kind::Long;
+    if (iid == IID_wrappedDouble)
+        return wire::Value::Kind::Double;
     return std::nullopt;
 }
 
 std::u16string_view wrapperTypeName(wire::Value::Kind kind) {
     switch (kind) {
-    case wire::Value::Kind::String: return wire::typeName::WrappedString;
-    case wire::Value::Kind::Long: return wire::typeName::WrappedLong;
-    default: return wire::typeName::WrappedDouble;
+    case wire::Value::Kind::String:
+        return wire::typeName::WrappedString;
+    case wire::Value::Kind::Long:
+        return wire::typeName::WrappedLong;
+    default:
+        return wire::typeName::WrappedDouble;
     }
 }
 
@@ -38,7 +45,8 @@ Variant readProperty(IDispatch* object, DISPID id) {
     VariantInit(&raw);
     EXCEPINFO exception{};
     UINT argError = 0;
-    const HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &raw, &exception, &argError);
+    const HRESULT hr =
+        object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &raw, &exception, &argError);
     Variant result = Variant::attach(raw);
     checkInvoke(hr, exception);
     return result;
@@ -60,7 +68,8 @@ void writeProperty(IDispatch* object, const std::u16string& name, const Variant&
 
 std::string nameText(std::u16string_view name) {
     std::string out;
-    for (char16_t c : name.substr(0, 64)) out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    for (char16_t c : name.substr(0, 64))
+        out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
     return name.size() > 64 ? out + "..." : out;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // What the gate needs to know about the classes of the objects it reads and writes.
 
-#include <optional>
-#include <string>
-
 #include "qzcom/ComPtr.h"
 #include "qzcom/Describe.h"
 #include "qzcom/Variant.h"
 #include "tessaro/wire/Value.h"
+
+#include <optional>
+#include <string>
 
 namespace qz::tessaro {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The parameter object: type name, wire name, value, auxiliary text and number.
 
-#include <string>
-
 #include "qzcom/Object.h"
 #include "tessaro/Parametro.h"
+
+#include <string>
 
 namespace qz::tessaro {
 

@@ -1,18 +1,18 @@
 #include "ReplyBuilder.h"
 
-#include <algorithm>
-#include <string>
-
+#include "ObjectTypes.h"
 #include "qzcom/Dispatch.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Module.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/SafeArray.h"
 #include "qzcom/Text.h"
-#include "tessaro/Wrappers.h"
 #include "tessaro/ErrorNumbers.h"
+#include "tessaro/Wrappers.h"
 #include "tessaro/wire/TypeNames.h"
-#include "ObjectTypes.h"
+
+#include <algorithm>
+#include <string>
 
 namespace qz::tessaro {
 
@@ -23,18 +23,21 @@ using wire::Value;
     throw RuntimeError(err::UnexpectedType, err::Source, fromUtf8("reply of an unexpected type: " + what));
 }
 
-
 template <class W, class Put>
 void fillWrapper(IDispatch* object, std::u16string_view typeName, const Value& value, Put put) {
     const ComPtr<W> wrapper = queryInterface<W>(object);
-    if (!wrapper) unfit(nameText(typeName) + " is no " + toUtf8(W::interfaceName));
-    if (value.isNull()) return; // a new wrapper is null
+    if (!wrapper)
+        unfit(nameText(typeName) + " is no " + toUtf8(W::interfaceName));
+    if (value.isNull())
+        return; // a new wrapper is null
     check(put(*wrapper));
 }
 
 // A wrapper of the given type holding value (Null: a null wrapper).
-ComPtr<IDispatch> wrapper(ClassCache& classes, std::u16string_view typeName, Value::Kind kind, const Value& value) {
-    if (!value.isNull() && value.kind() != kind) unfit("a value that does not fit " + nameText(typeName));
+ComPtr<IDispatch> wrapper(ClassCache& classes, std::u16string_view typeName, Value::Kind kind,
+                          const Value& value) {
+    if (!value.isNull() && value.kind() != kind)
+        unfit("a value that does not fit " + nameText(typeName));
     ComPtr<IDispatch> object = classes.create(typeName);
     switch (kind) {
     case Value::Kind::String:
@@ -57,21 +60,30 @@ ComPtr<IDispatch> wrapper(ClassCache& classes, std::u16string_view typeName, Val
 
 class Builder {
 public:
-    explicit Builder(ClassCache& classes) : classes_(classes) {}
+    explicit Builder(ClassCache& classes)
+        : classes_(classes) {}
 
     Variant variantOf(const Value& value) {
         switch (value.kind()) {
-        case Value::Kind::Empty: return Variant();
-        case Value::Kind::Null: return Variant::null();
-        case Value::Kind::String: return Variant::fromString(value.string());
-        case Value::Kind::Long: return Variant::fromInt32(value.longValue());
-        case Value::Kind::Double: return Variant::fromDouble(value.doubleValue());
-        case Value::Kind::Bytes: return Variant::fromArray(SafeArray::bytes(value.bytes()).release(), VT_UI1);
-        case Value::Kind::Object: return Variant::fromObject(object(value.object()).get());
+        case Value::Kind::Empty:
+            return Variant();
+        case Value::Kind::Null:
+            return Variant::null();
+        case Value::Kind::String:
+            return Variant::fromString(value.string());
+        case Value::Kind::Long:
+            return Variant::fromInt32(value.longValue());
+        case Value::Kind::Double:
+            return Variant::fromDouble(value.doubleValue());
+        case Value::Kind::Bytes:
+            return Variant::fromArray(SafeArray::bytes(value.bytes()).release(), VT_UI1);
+        case Value::Kind::Object:
+            return Variant::fromObject(object(value.object()).get());
         case Value::Kind::Array: {
             const wire::ValueArray& elements = value.array();
             SafeArray array = SafeArray::vector(VT_VARIANT, 0, static_cast<ULONG>(elements.size()));
-            for (std::size_t i = 0; i < elements.size(); ++i) array.put(static_cast<LONG>(i), variantOf(elements[i]));
+            for (std::size_t i = 0; i < elements.size(); ++i)
+                array.put(static_cast<LONG>(i), variantOf(elements[i]));
             return Variant::fromArray(array.release(), VT_VARIANT);
         }
         }
@@ -80,7 +92,8 @@ public:
 
     ComPtr<IDispatch> object(const wire::Object& description) {
         ComPtr<IDispatch> target = classes_.create(description.typeName);
-        for (const wire::Property& property : description.properties) fill(target.get(), description.typeName, property);
+        for (const wire::Property& property : description.properties)
+            fill(target.get(), description.typeName, property);
         return target;
     }
 
@@ -94,16 +107,20 @@ private:
                               DISPATCH_PROPERTYPUTREF);
             }
         } catch (const RuntimeError& error) {
-            if (error.number() == err::UnexpectedType) throw;
+            if (error.number() == err::UnexpectedType)
+                throw;
             unfit(nameText(typeName) + "." + nameText(property.name) + ": " + toUtf8(error.description()));
         }
     }
 
     // The object an object property is set to: null for Empty.
     ComPtr<IDispatch> objectFor(const wire::Property& property) {
-        if (property.value.isEmpty()) return nullptr;
-        if (auto kind = wire::wrappedKind(property.typeName)) return wrapper(classes_, property.typeName, *kind, property.value);
-        if (property.value.kind() != Value::Kind::Object) unfit("a value that does not fit " + nameText(property.typeName));
+        if (property.value.isEmpty())
+            return nullptr;
+        if (auto kind = wire::wrappedKind(property.typeName))
+            return wrapper(classes_, property.typeName, *kind, property.value);
+        if (property.value.kind() != Value::Kind::Object)
+            unfit("a value that does not fit " + nameText(property.typeName));
         return object(property.value.object());
     }
 
@@ -112,14 +129,16 @@ private:
 } // namespace
 
 ComPtr<IDispatch> ClassCache::create(std::u16string_view typeName) {
-    if (!wire::isServedType(typeName)) unfit("Tessaro does not create " + nameText(typeName));
+    if (!wire::isServedType(typeName))
+        unfit("Tessaro does not create " + nameText(typeName));
     auto known = std::find_if(factories_.begin(), factories_.end(),
                               [&](const auto& entry) { return wire::sameTypeName(entry.first, typeName); });
     if (known == factories_.end()) {
         CLSID clsid{};
         ComPtr<IClassFactory> factory;
         if (FAILED(CLSIDFromProgID(std::u16string(typeName).c_str(), &clsid)) ||
-            FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid())) ||
+            FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                    factory.putVoid())) ||
             !factory)
             unfit("there is no class " + nameText(typeName));
         known = factories_.emplace(factories_.end(), std::u16string(typeName), std::move(factory));
@@ -133,9 +152,12 @@ ComPtr<IDispatch> ClassCache::create(std::u16string_view typeName) {
 Variant buildReply(const wire::Value& result, ClassCache& classes) {
     switch (result.kind()) {
     case Value::Kind::Empty:
-    case Value::Kind::Null: return Builder(classes).variantOf(result);
-    case Value::Kind::Object: return Variant::fromObject(Builder(classes).object(result.object()).get());
-    default: unfit(std::string("the result is a ") + wire::kindName(result.kind()) + ", not an object");
+    case Value::Kind::Null:
+        return Builder(classes).variantOf(result);
+    case Value::Kind::Object:
+        return Variant::fromObject(Builder(classes).object(result.object()).get());
+    default:
+        unfit(std::string("the result is a ") + wire::kindName(result.kind()) + ", not an object");
     }
 }
 

@@ -4,13 +4,13 @@
 // properties by name, set for object properties and let for Variant properties. Anything that
 // does not fit raises qz::RuntimeError err::UnexpectedType.
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "qzcom/Interfaces.h"
 #include "qzcom/Variant.h"
 #include "tessaro/wire/Value.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qz::tessaro {
 

@@ -14,9 +14,11 @@ constexpr std::size_t MaxEventText = 2000;
 } // namespace
 
 HRESULT Reporter::get(_LogHandler** result) const {
-    if (!result) return E_POINTER;
+    if (!result)
+        return E_POINTER;
     *result = handler_.get();
-    if (*result) (*result)->AddRef();
+    if (*result)
+        (*result)->AddRef();
     return S_OK;
 }
 
@@ -26,14 +28,16 @@ HRESULT Reporter::set(_LogHandler* handler) {
 }
 
 void Reporter::succeeded(std::u16string_view text) const {
-    if (!handler_) return;
+    if (!handler_)
+        return;
     IDispatch* none = nullptr;
     check(handler_->putref_ObjErr(&none), err::Source);
     write(text, 0, ErrorTypeInfo);
 }
 
 void Reporter::failed(std::int32_t number, std::u16string_view text, IDispatch* detail) const {
-    if (!handler_) return;
+    if (!handler_)
+        return;
     IDispatch* object = detail;
     check(handler_->putref_ObjErr(&object), err::Source);
     write(text, number, ErrorTypeError);
@@ -51,9 +55,11 @@ void Reporter::write(std::u16string_view text, std::int32_t number, SHORT errorT
 std::u16string eventText(std::u16string_view text) {
     std::u16string out(text.substr(0, MaxEventText));
     for (char16_t& c : out) {
-        if (c < 0x20 || c == 0x7F) c = u' ';
+        if (c < 0x20 || c == 0x7F)
+            c = u' ';
     }
-    if (text.size() > MaxEventText) out += u"...";
+    if (text.size() > MaxEventText)
+        out += u"...";
     return out;
 }
 

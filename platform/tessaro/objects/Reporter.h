@@ -3,11 +3,11 @@
 // error code "0" for what went through, an error event with its number for what did not.
 // Without a LogHandler nothing is reported. A failure of the logger itself is raised.
 
-#include <cstdint>
-#include <string_view>
-
 #include "lumvek/LogHandler.h"
 #include "qzcom/ComPtr.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace qz::tessaro {
 

@@ -1,16 +1,16 @@
 #include "RequestReader.h"
 
-#include <string>
-
+#include "ObjectTypes.h"
 #include "qzcom/Dispatch.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
+#include "tessaro/ErrorNumbers.h"
 #include "tessaro/Parametro.h"
 #include "tessaro/Wrappers.h"
-#include "tessaro/ErrorNumbers.h"
 #include "tessaro/wire/TypeNames.h"
-#include "ObjectTypes.h"
+
+#include <string>
 
 namespace qz::tessaro {
 
@@ -28,7 +28,8 @@ struct Place {
     long index = -1;          // the slot, or the array element
 
     std::string text() const {
-        if (!outer) return "slot " + std::to_string(index) + (name.empty() ? "" : " (" + nameText(name) + ")");
+        if (!outer)
+            return "slot " + std::to_string(index) + (name.empty() ? "" : " (" + nameText(name) + ")");
         return outer->text() + (index < 0 ? "." + nameText(name) : "(" + std::to_string(index) + ")");
     }
 };
@@ -36,13 +37,16 @@ struct Place {
 [[noreturn]] void unfit(const std::string& where, const std::string& what) {
     throw RuntimeError(err::UnknownName, err::Source, fromUtf8(where + " " + what));
 }
-[[noreturn]] void unfit(const Place& where, const std::string& what) { unfit(where.text(), what); }
+[[noreturn]] void unfit(const Place& where, const std::string& what) {
+    unfit(where.text(), what);
+}
 
 template <class W>
 Value wrapperContent(W& wrapper) {
     VARIANT_BOOL isNull = VARIANT_FALSE;
     check(wrapper.get_IsNull(&isNull));
-    if (isNull != VARIANT_FALSE) return wire::Null{};
+    if (isNull != VARIANT_FALSE)
+        return wire::Null{};
     if constexpr (std::is_same_v<W, wrappedString>) {
         Bstr text;
         check(wrapper.get_Value(text.out()));
@@ -61,19 +65,24 @@ Value wrapperContent(W& wrapper) {
 template <class W>
 Value wrapperValue(IDispatch* object, const Place& where) {
     const ComPtr<W> wrapper = queryInterface<W>(object);
-    if (!wrapper) unfit(where, "holds no " + toUtf8(W::interfaceName));
+    if (!wrapper)
+        unfit(where, "holds no " + toUtf8(W::interfaceName));
     return wrapperContent(*wrapper);
 }
 
 // The object in a Variant that holds an object reference; null for Empty and Nothing.
 ComPtr<IDispatch> objectIn(const VARIANT& value, const Place& where) {
     const VARIANT v = derefView(value);
-    if (v.vt == VT_EMPTY) return nullptr;
-    if (v.vt == VT_DISPATCH) return ComPtr<IDispatch>(v.pdispVal);
+    if (v.vt == VT_EMPTY)
+        return nullptr;
+    if (v.vt == VT_DISPATCH)
+        return ComPtr<IDispatch>(v.pdispVal);
     if (v.vt == VT_UNKNOWN) {
-        if (!v.punkVal) return nullptr;
+        if (!v.punkVal)
+            return nullptr;
         ComPtr<IDispatch> object = queryInterface<IDispatch>(v.punkVal);
-        if (object) return object;
+        if (object)
+            return object;
     }
     unfit(where, "holds no object");
 }
@@ -84,13 +93,24 @@ Variant elementOf(SAFEARRAY* array, LONG index) {
     VariantInit(&raw);
     HRESULT hr = S_OK;
     switch (array->vt) {
-    case VT_VARIANT: hr = SafeArrayGetElement(array, &index, &raw); break;
-    case VT_DISPATCH: hr = SafeArrayGetElement(array, &index, &raw.pdispVal); break;
-    case VT_UNKNOWN: hr = SafeArrayGetElement(array, &index, &raw.punkVal); break;
-    case VT_BSTR: hr = SafeArrayGetElement(array, &index, &raw.bstrVal); break;
-    default: hr = SafeArrayGetElement(array, &index, &raw.llVal); break;
+    case VT_VARIANT:
+        hr = SafeArrayGetElement(array, &index, &raw);
+        break;
+    case VT_DISPATCH:
+        hr = SafeArrayGetElement(array, &index, &raw.pdispVal);
+        break;
+    case VT_UNKNOWN:
+        hr = SafeArrayGetElement(array, &index, &raw.punkVal);
+        break;
+    case VT_BSTR:
+        hr = SafeArrayGetElement(array, &index, &raw.bstrVal);
+        break;
+    default:
+        hr = SafeArrayGetElement(array, &index, &raw.llVal);
+        break;
     }
-    if (SUCCEEDED(hr) && array->vt != VT_VARIANT) raw.vt = array->vt;
+    if (SUCCEEDED(hr) && array->vt != VT_VARIANT)
+        raw.vt = array->vt;
     Variant element = Variant::attach(raw);
     check(hr);
     return element;
@@ -99,33 +119,44 @@ Variant elementOf(SAFEARRAY* array, LONG index) {
 class Reader {
 public:
     Value valueForType(std::u16string_view typeName, const Variant& value, const Place& where) {
-        if (auto kind = wire::wrappedKind(typeName)) return wrapperValueOf(*kind, objectIn(value.raw(), where).get(), where);
-        if (wire::isVariantType(typeName)) return variantValue(value.raw(), where);
-        if (!wire::isServedType(typeName)) unfit(where, "has the unknown type name " + nameText(typeName));
+        if (auto kind = wire::wrappedKind(typeName))
+            return wrapperValueOf(*kind, objectIn(value.raw(), where).get(), where);
+        if (wire::isVariantType(typeName))
+            return variantValue(value.raw(), where);
+        if (!wire::isServedType(typeName))
+            unfit(where, "has the unknown type name " + nameText(typeName));
         const ComPtr<IDispatch> object = objectIn(value.raw(), where);
-        if (!object) return Value();
+        if (!object)
+            return Value();
         return Value(objectValue(object.get(), std::u16string(typeName), where));
     }
 
 private:
     Value wrapperValueOf(Value::Kind kind, IDispatch* object, const Place& where) {
-        if (!object) return Value();
+        if (!object)
+            return Value();
         switch (kind) {
-        case Value::Kind::String: return wrapperValue<wrappedString>(object, where);
-        case Value::Kind::Long: return wrapperValue<wrappedLong>(object, where);
-        default: return wrapperValue<wrappedDouble>(object, where);
+        case Value::Kind::String:
+            return wrapperValue<wrappedString>(object, where);
+        case Value::Kind::Long:
+            return wrapperValue<wrappedLong>(object, where);
+        default:
+            return wrapperValue<wrappedDouble>(object, where);
         }
     }
 
     // An object as its properties, in the order of its interface.
     wire::Object objectValue(IDispatch* object, std::u16string typeName, const Place& where) {
-        if (depth_ >= MaxObjectDepth) unfit(where, "nests objects too deep");
+        if (depth_ >= MaxObjectDepth)
+            unfit(where, "nests objects too deep");
         ++depth_;
         const InterfaceDesc* desc = describeObject(object);
-        if (!desc) unfit(where, "gives no type information");
+        if (!desc)
+            unfit(where, "gives no type information");
         wire::Object out{std::move(typeName), {}};
         for (const MemberDesc& member : desc->members) {
-            if (member.kind != MemberKind::Get || !member.params.empty()) continue;
+            if (member.kind != MemberKind::Get || !member.params.empty())
+                continue;
             const Place at{&where, member.name};
             const Variant value = readProperty(object, member.dispid);
             out.properties.push_back(propertyOf(member.name, member.result, value, at));
@@ -136,41 +167,56 @@ private:
 
     wire::Property propertyOf(const std::u16string& name, const TypeDesc& declared, const Variant& value,
                               const Place& where) {
-        if (!declared.isObject()) return {name, std::u16string(wire::typeName::Variant), variantValue(value.raw(), where)};
+        if (!declared.isObject())
+            return {name, std::u16string(wire::typeName::Variant), variantValue(value.raw(), where)};
         const ComPtr<IDispatch> object = objectIn(value.raw(), where);
         if (auto kind = wrapperKindOf(declared.iid))
             return {name, std::u16string(wrapperTypeName(*kind)), wrapperValueOf(*kind, object.get(), where)};
         std::u16string typeName = object ? progIdOf(object.get(), where) : progIdOfDeclared(declared, where);
-        if (!object) return {name, std::move(typeName), Value()};
+        if (!object)
+            return {name, std::move(typeName), Value()};
         wire::Object inner = objectValue(object.get(), typeName, where);
         return {name, std::move(typeName), Value(std::move(inner))};
     }
 
     Value variantValue(const VARIANT& value, const Place& where) {
         const VARIANT v = derefView(value);
-        if (v.vt & VT_ARRAY) return arrayValue(v.parray, where);
+        if (v.vt & VT_ARRAY)
+            return arrayValue(v.parray, where);
         switch (v.vt) {
-        case VT_EMPTY: return Value();
-        case VT_NULL: return wire::Null{};
-        case VT_BSTR: return Value(std::u16string(bstrView(v.bstrVal)));
-        case VT_I2: return Value(std::int32_t{v.iVal});
-        case VT_I4: return Value(std::int32_t{v.lVal});
-        case VT_UI1: return Value(std::int32_t{v.bVal});
-        case VT_BOOL: return Value(std::int32_t{v.boolVal});
-        case VT_R8: return Value(v.dblVal);
+        case VT_EMPTY:
+            return Value();
+        case VT_NULL:
+            return wire::Null{};
+        case VT_BSTR:
+            return Value(std::u16string(bstrView(v.bstrVal)));
+        case VT_I2:
+            return Value(std::int32_t{v.iVal});
+        case VT_I4:
+            return Value(std::int32_t{v.lVal});
+        case VT_UI1:
+            return Value(std::int32_t{v.bVal});
+        case VT_BOOL:
+            return Value(std::int32_t{v.boolVal});
+        case VT_R8:
+            return Value(v.dblVal);
         case VT_DISPATCH:
         case VT_UNKNOWN: {
             const ComPtr<IDispatch> object = objectIn(v, where);
-            if (!object) return Value();
+            if (!object)
+                return Value();
             return Value(objectValue(object.get(), progIdOf(object.get(), where), where));
         }
-        default: unfit(where, "holds a value of a kind the wire cannot carry");
+        default:
+            unfit(where, "holds a value of a kind the wire cannot carry");
         }
     }
 
     Value arrayValue(SAFEARRAY* array, const Place& where) {
-        if (!array) return Value();
-        if (SafeArrayGetDim(array) != 1) unfit(where, "holds an array of more than one dimension");
+        if (!array)
+            return Value();
+        if (SafeArrayGetDim(array) != 1)
+            unfit(where, "holds an array of more than one dimension");
         const ULONG count = array->rgsabound[0].cElements;
         const LONG lower = array->rgsabound[0].lLbound;
         if (array->vt == VT_UI1) {
@@ -192,14 +238,18 @@ private:
 
     static std::u16string progIdOf(IDispatch* object, const Place& where) {
         const InterfaceDesc* desc = describeObject(object);
-        if (!desc) unfit(where, "holds an object without type information");
-        if (auto progId = progIdOfInterface(desc->iid)) return *progId;
+        if (!desc)
+            unfit(where, "holds an object without type information");
+        if (auto progId = progIdOfInterface(desc->iid))
+            return *progId;
         unfit(where, "holds an object of a class Tessaro does not know (" + nameText(desc->name) + ")");
     }
 
     static std::u16string progIdOfDeclared(const TypeDesc& declared, const Place& where) {
-        if (auto progId = progIdOfInterface(declared.iid)) return *progId;
-        unfit(where, "is declared with an interface of no known class (" + nameText(declared.interfaceName) + ")");
+        if (auto progId = progIdOfInterface(declared.iid))
+            return *progId;
+        unfit(where,
+              "is declared with an interface of no known class (" + nameText(declared.interfaceName) + ")");
     }
 
     int depth_ = 0;
@@ -208,12 +258,16 @@ private:
 } // namespace
 
 wire::Request readRequest(std::u16string_view operation, SAFEARRAY* parameters) {
-    if (operation.empty()) unfit("the request", "names no operation");
+    if (operation.empty())
+        unfit("the request", "names no operation");
     wire::Request request;
     request.operation = std::u16string(operation);
-    if (!parameters) return request;
-    if (SafeArrayGetDim(parameters) != 1) unfit("the parameter array", "has more than one dimension");
-    if (parameters->rgsabound[0].lLbound != 0) unfit("the parameter array", "does not start at 0");
+    if (!parameters)
+        return request;
+    if (SafeArrayGetDim(parameters) != 1)
+        unfit("the parameter array", "has more than one dimension");
+    if (parameters->rgsabound[0].lLbound != 0)
+        unfit("the parameter array", "does not start at 0");
 
     Reader reader;
     const LONG count = static_cast<LONG>(parameters->rgsabound[0].cElements);
@@ -222,12 +276,15 @@ wire::Request readRequest(std::u16string_view operation, SAFEARRAY* parameters) 
         const Place slot{nullptr, {}, index};
         const ComPtr<IDispatch> object = objectIn(element.raw(), slot);
         if (index == 0) {
-            if (object) unfit(slot, "is not empty");
+            if (object)
+                unfit(slot, "is not empty");
             continue;
         }
-        if (!object) unfit(slot, "is empty");
+        if (!object)
+            unfit(slot, "is empty");
         const ComPtr<_Parametro> parameter = queryInterface<_Parametro>(object.get());
-        if (!parameter) unfit(slot, "holds no parameter object");
+        if (!parameter)
+            unfit(slot, "holds no parameter object");
 
         Bstr typeName, wireName;
         Variant value;

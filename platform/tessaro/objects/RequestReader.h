@@ -8,10 +8,10 @@
 // wire cannot carry raises qz::RuntimeError err::UnknownName (its message names the slot, never a
 // value); an error raised by a caller's object while it is read passes on unchanged.
 
-#include <string_view>
-
 #include "qzcom/SafeArray.h"
 #include "tessaro/wire/Envelope.h"
+
+#include <string_view>
 
 namespace qz::tessaro {
 

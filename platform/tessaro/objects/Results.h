@@ -1,11 +1,11 @@
 #pragma once
 // The port definition, the error detail and the resource report.
 
-#include <string>
-
 #include "qzcom/Object.h"
 #include "tessaro/Results.h"
 #include "tessaro/wire/Configuration.h"
+
+#include <string>
 
 namespace qz::tessaro {
 
@@ -31,7 +31,8 @@ private:
 class ErrorDetail : public Object<ErrorDetail, _ErrorDetail> {
 public:
     ErrorDetail() = default;
-    explicit ErrorDetail(std::u16string message) : message_(std::move(message)) {}
+    explicit ErrorDetail(std::u16string message)
+        : message_(std::move(message)) {}
 
     HRESULT get_Message(BSTR* result) override;
 

@@ -1,10 +1,10 @@
 #pragma once
 // The three value wrappers: one class template, one nullable value.
 
-#include <string>
-
 #include "qzcom/Object.h"
 #include "tessaro/Wrappers.h"
+
+#include <string>
 
 namespace qz::tessaro {
 
@@ -37,7 +37,8 @@ class Wrapper : public Object<Wrapper<Interface, Held>, Interface> {
 
 public:
     HRESULT get_Value(Out* result) override {
-        if (!result) return E_POINTER;
+        if (!result)
+            return E_POINTER;
         return boundary([&] { Traits::give(value_, result); });
     }
     HRESULT put_Value(Arg value) override {
@@ -47,13 +48,15 @@ public:
         });
     }
     HRESULT get_IsNull(VARIANT_BOOL* result) override {
-        if (!result) return E_POINTER;
+        if (!result)
+            return E_POINTER;
         *result = null_ ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
     HRESULT put_IsNull(VARIANT_BOOL value) override {
         null_ = value != VARIANT_FALSE;
-        if (null_) value_ = Held{};
+        if (null_)
+            value_ = Held{};
         return S_OK;
     }
 

@@ -16,8 +16,8 @@ inline constexpr std::int32_t TlsFailure = 50007;       // handshake or certific
 inline constexpr std::int32_t HttpStatus = 50008;       // the service answered with a status other than 2xx
 inline constexpr std::int32_t ReplyMalformed = 50009;   // reply is not a valid, safe reply envelope
 inline constexpr std::int32_t ReplyTooLarge = 50010;    // reply exceeds the configured size limit
-inline constexpr std::int32_t ServiceFault = 50011;     // the service answered with a fault (detail in ObjErr)
-inline constexpr std::int32_t UnexpectedType = 50012;   // reply names a type Tessaro does not create
+inline constexpr std::int32_t ServiceFault = 50011;   // the service answered with a fault (detail in ObjErr)
+inline constexpr std::int32_t UnexpectedType = 50012; // reply names a type Tessaro does not create
 
 // Source of the runtime errors that Tessaro raises.
 inline constexpr char16_t Source[] = u"Tessaro";

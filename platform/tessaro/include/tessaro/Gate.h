@@ -67,8 +67,8 @@ inline const qz::InterfaceDesc& _PortaDelegata::describe() {
     static const qz::InterfaceDesc desc = qz::describeInterface<G>(
         {
             qz::method<&G::initialise>(u"initialise", 1, param(u"definition")),
-            qz::method<&G::invoke>(u"invoke", 2, param(u"operation"), param(u"parameters").arrayOf(VT_DISPATCH),
-                                   param(u"result")),
+            qz::method<&G::invoke>(u"invoke", 2, param(u"operation"),
+                                   param(u"parameters").arrayOf(VT_DISPATCH), param(u"result")),
         },
         qz::InterfaceOptions().fromLibrary(u"Tessaro"));
     return desc;

@@ -9,16 +9,16 @@
 
 struct _Parametro : IDispatch {
     QZ_INTERFACE(_Parametro, "{1C22CF8E-936C-4C9D-86EB-D9234D851BCF}")
-    virtual HRESULT get_TypeName(BSTR* result) = 0;   // 1
-    virtual HRESULT put_TypeName(BSTR value) = 0;     // 1
-    virtual HRESULT get_WireName(BSTR* result) = 0;   // 2
-    virtual HRESULT put_WireName(BSTR value) = 0;     // 2
-    virtual HRESULT get_Value(VARIANT* result) = 0;   // 3
-    virtual HRESULT put_Value(VARIANT value) = 0;     // 3: a by-reference Variant is stored as its value
-    virtual HRESULT get_AuxText(BSTR* result) = 0;    // 4
-    virtual HRESULT put_AuxText(BSTR value) = 0;      // 4
-    virtual HRESULT get_AuxNumber(LONG* result) = 0;  // 5
-    virtual HRESULT put_AuxNumber(LONG value) = 0;    // 5
+    virtual HRESULT get_TypeName(BSTR* result) = 0;  // 1
+    virtual HRESULT put_TypeName(BSTR value) = 0;    // 1
+    virtual HRESULT get_WireName(BSTR* result) = 0;  // 2
+    virtual HRESULT put_WireName(BSTR value) = 0;    // 2
+    virtual HRESULT get_Value(VARIANT* result) = 0;  // 3
+    virtual HRESULT put_Value(VARIANT value) = 0;    // 3: a by-reference Variant is stored as its value
+    virtual HRESULT get_AuxText(BSTR* result) = 0;   // 4
+    virtual HRESULT put_AuxText(BSTR value) = 0;     // 4
+    virtual HRESULT get_AuxNumber(LONG* result) = 0; // 5
+    virtual HRESULT put_AuxNumber(LONG value) = 0;   // 5
 
     static const qz::InterfaceDesc& describe();
 };

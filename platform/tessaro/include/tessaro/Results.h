@@ -27,25 +27,27 @@ struct _ErrorDetail : IDispatch {
 // Variant property by let. A new report holds two empty references and an Empty Details.
 struct _ResourceReport : IDispatch {
     QZ_INTERFACE(_ResourceReport, "{20627D26-4B23-4FAE-A4B7-28F77EC6C464}")
-    virtual HRESULT get_Status(wrappedLong** result) = 0;       // 1: 0 when every resource is available
-    virtual HRESULT putref_Status(wrappedLong* value) = 0;      // 1
-    virtual HRESULT get_Description(wrappedString** result) = 0; // 2: the service's summary
+    virtual HRESULT get_Status(wrappedLong** result) = 0;         // 1: 0 when every resource is available
+    virtual HRESULT putref_Status(wrappedLong* value) = 0;        // 1
+    virtual HRESULT get_Description(wrappedString** result) = 0;  // 2: the service's summary
     virtual HRESULT putref_Description(wrappedString* value) = 0; // 2
-    virtual HRESULT get_Details(VARIANT* result) = 0;           // 3: per resource, as the service gives it
-    virtual HRESULT put_Details(VARIANT value) = 0;             // 3
+    virtual HRESULT get_Details(VARIANT* result) = 0;             // 3: per resource, as the service gives it
+    virtual HRESULT put_Details(VARIANT value) = 0;               // 3
 
     static const qz::InterfaceDesc& describe();
 };
 
 inline const qz::InterfaceDesc& _PortDefinition::describe() {
-    static const qz::InterfaceDesc desc = qz::describeInterface<_PortDefinition>(
-        {qz::propGet<&_PortDefinition::get_Address>(u"Address", 1)}, qz::InterfaceOptions().fromLibrary(u"Tessaro"));
+    static const qz::InterfaceDesc desc =
+        qz::describeInterface<_PortDefinition>({qz::propGet<&_PortDefinition::get_Address>(u"Address", 1)},
+                                               qz::InterfaceOptions().fromLibrary(u"Tessaro"));
     return desc;
 }
 
 inline const qz::InterfaceDesc& _ErrorDetail::describe() {
-    static const qz::InterfaceDesc desc = qz::describeInterface<_ErrorDetail>(
-        {qz::propGet<&_ErrorDetail::get_Message>(u"Message", 0)}, qz::InterfaceOptions().fromLibrary(u"Tessaro"));
+    static const qz::InterfaceDesc desc =
+        qz::describeInterface<_ErrorDetail>({qz::propGet<&_ErrorDetail::get_Message>(u"Message", 0)},
+                                            qz::InterfaceOptions().fromLibrary(u"Tessaro"));
     return desc;
 }
 

@@ -9,30 +9,30 @@
 
 struct wrappedString : IDispatch {
     QZ_INTERFACE(wrappedString, "{00C4A6B1-9A9F-4A99-ACB0-1A35D2CB7989}")
-    virtual HRESULT get_Value(BSTR* result) = 0;            // 0
-    virtual HRESULT put_Value(BSTR value) = 0;              // 0
-    virtual HRESULT get_IsNull(VARIANT_BOOL* result) = 0;   // 1
-    virtual HRESULT put_IsNull(VARIANT_BOOL value) = 0;     // 1
+    virtual HRESULT get_Value(BSTR* result) = 0;          // 0
+    virtual HRESULT put_Value(BSTR value) = 0;            // 0
+    virtual HRESULT get_IsNull(VARIANT_BOOL* result) = 0; // 1
+    virtual HRESULT put_IsNull(VARIANT_BOOL value) = 0;   // 1
 
     static const qz::InterfaceDesc& describe();
 };
 
 struct wrappedLong : IDispatch {
     QZ_INTERFACE(wrappedLong, "{2CA7C79A-9EFE-485B-B6E0-19737CA9A5C1}")
-    virtual HRESULT get_Value(LONG* result) = 0;            // 0
-    virtual HRESULT put_Value(LONG value) = 0;              // 0
-    virtual HRESULT get_IsNull(VARIANT_BOOL* result) = 0;   // 1
-    virtual HRESULT put_IsNull(VARIANT_BOOL value) = 0;     // 1
+    virtual HRESULT get_Value(LONG* result) = 0;          // 0
+    virtual HRESULT put_Value(LONG value) = 0;            // 0
+    virtual HRESULT get_IsNull(VARIANT_BOOL* result) = 0; // 1
+    virtual HRESULT put_IsNull(VARIANT_BOOL value) = 0;   // 1
 
     static const qz::InterfaceDesc& describe();
 };
 
 struct wrappedDouble : IDispatch {
     QZ_INTERFACE(wrappedDouble, "{75E1C49B-B1EE-475C-93CB-820D9F613AB4}")
-    virtual HRESULT get_Value(double* result) = 0;          // 0
-    virtual HRESULT put_Value(double value) = 0;            // 0
-    virtual HRESULT get_IsNull(VARIANT_BOOL* result) = 0;   // 1
-    virtual HRESULT put_IsNull(VARIANT_BOOL value) = 0;     // 1
+    virtual HRESULT get_Value(double* result) = 0;        // 0
+    virtual HRESULT put_Value(double value) = 0;          // 0
+    virtual HRESULT get_IsNull(VARIANT_BOOL* result) = 0; // 1
+    virtual HRESULT put_IsNull(VARIANT_BOOL value) = 0;   // 1
 
     static const qz::InterfaceDesc& describe();
 };
@@ -52,9 +52,15 @@ const InterfaceDesc& describeWrapper() {
 }
 } // namespace qz::tessaro::detail
 
-inline const qz::InterfaceDesc& wrappedString::describe() { return qz::tessaro::detail::describeWrapper<wrappedString>(); }
-inline const qz::InterfaceDesc& wrappedLong::describe() { return qz::tessaro::detail::describeWrapper<wrappedLong>(); }
-inline const qz::InterfaceDesc& wrappedDouble::describe() { return qz::tessaro::detail::describeWrapper<wrappedDouble>(); }
+inline const qz::InterfaceDesc& wrappedString::describe() {
+    return qz::tessaro::detail::describeWrapper<wrappedString>();
+}
+inline const qz::InterfaceDesc& wrappedLong::describe() {
+    return qz::tessaro::detail::describeWrapper<wrappedLong>();
+}
+inline const qz::InterfaceDesc& wrappedDouble::describe() {
+    return qz::tessaro::detail::describeWrapper<wrappedDouble>();
+}
 
 static_assert(wrappedString::iid == IID_wrappedString && wrappedLong::iid == IID_wrappedLong &&
               wrappedDouble::iid == IID_wrappedDouble);
