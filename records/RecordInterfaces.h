@@ -1,7 +1,6 @@
 #pragma once
 // The interfaces of every record class of the library (_Visita, _Tabella, ...), declared from
-// their definition files, whether or not the library serves the class yet: the operations name
-// them as parameter types.
+// their definition files: the operations name them as parameter types.
 
 #include "tessaro/Wrappers.h"
 

@@ -18,7 +18,8 @@
     public:                                                                                                  \
         static constexpr std::u16string_view className = u"" #Class;                                         \
         static constexpr CLSID clsid = ::qz::guid(clsidText);                                                \
-        static constexpr std::uint32_t typeFlags = flags;
+        static constexpr std::uint32_t typeFlags = flags;                                                    \
+        static constexpr ::qz::Version version{major, minor};
 #define QZ_PROPERTY(name, Wrapper, dispid)                                                                   \
     HRESULT get_##name(::Wrapper** result) override {                                                        \
         return getObject(name##_, result);                                                                   \
@@ -69,8 +70,10 @@ public:
 #undef QZ_END_RECORD
 
 #ifndef QZ_REGISTER_RECORD_CLASS
-// Enters record class qz::records::Class in the library's class table (ProgID "QZ_VORTAK.Class").
+// Enters record class qz::records::Class in the library's class table (ProgID "QZ_VORTAK.Class"),
+// with the version of its interface as the coclass version.
 #define QZ_REGISTER_RECORD_CLASS(Class)                                                                      \
     static const ::qz::ClassRegistration<::qz::records::Class> Class##Registration{                          \
-        ::qz::records::Class::className, ::qz::records::Class::clsid, ::qz::records::Class::typeFlags};
+        ::qz::records::Class::className, ::qz::records::Class::clsid, ::qz::records::Class::typeFlags,       \
+        ::qz::ClassOptions{{}, ::qz::records::Class::version}};
 #endif

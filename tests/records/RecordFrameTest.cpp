@@ -315,7 +315,6 @@ TEST(RecordFrame, ClassIdentityAndInterfaceQueries) {
 }
 
 TEST(RecordFrame, EarlierIdentitiesAreAliasesOfTheOneInterface) {
-    // declared for every class of the library, whether it is served yet or not
     const InterfaceDesc& comune = _Comune::describe();
     EXPECT_EQ(comune.version, (Version{1, 2}));
     ASSERT_EQ(comune.aliases.size(), 2u);
