@@ -1,6 +1,12 @@
 // A full invoke of a 6-parameter call through the delegate gate (read the parameter objects,
 // encode, post, decode, create and fill the reply objects, report to the LogHandler) against a
 // bare libcurl POST of the same bytes to the same loopback service, measured in one run.
+//
+// The ratio of the two comes from paired rounds: in each a batch of bare POSTs and a batch of invokes
+// run back to back, in alternating order, so that both see the same load on a shared machine; the
+// figure is the median of the rounds' ratios. The Google Benchmark runs before it give the time per
+// call of each path (repetitions interleaved at random, medians).
+//   --paired_rounds=N --paired_batch=N  rounds, and calls of each path per round (51 and 250)
 
 #include "gate_classes.h"
 #include "lumvek/Lumvek.h"
@@ -9,13 +15,18 @@
 #include "tessaro/Tessaro.h"
 #include "tessaro/wire/Client.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
+#include <string_view>
+#include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -143,34 +154,40 @@ wire::Request sameRequest() {
     return request;
 }
 
-void fullInvoke(benchmark::State& state) {
-    // The logger as in production: error level, so the information events are not written.
-    ComPtr<_LogEnvironment> env = lumvek::createLogEnvironment();
+// The gate as the main library calls it, with the logger as in production: error level, so the
+// information events are not written.
+struct GateCall {
     ComPtr<_LogHandler> logger = lumvek::createLogHandler();
-    Bstr path(fromUtf8(loopback->folder.string())), name(u"bench.log");
-    SHORT type = 1, level = 1;
-    VARIANT_BOOL append = VARIANT_FALSE;
-    check(env->put_setFileLogPath(path.inOut()));
-    check(env->put_setFileLog(name.inOut()));
-    check(env->put_setLogtype(&type));
-    check(env->put_setLogLevel(&level));
-    check(env->put_setAppendMode(&append));
-    check(logger->putref_setEnv(env.get()));
-    check(logger->LogInitialize());
-
-    auto reader = createObject<_ConfigReader>(progIdConfigReader);
-    check(reader->putref_LogHandler(logger.get()));
-    Bstr config(fromUtf8((loopback->folder / "gateway.xml").string()));
-    ComPtr<_PortDefinition> definition;
-    check(reader->readDefinition(config.inOut(), definition.put()));
-    auto gate = createObject<_PortaDelegata>(progIdPortaDelegata);
-    check(queryInterface<norvelLoggerhandler>(gate.get())->putref_LogHandler(logger.get()));
-    check(gate->initialise(definition.get()));
-
+    ComPtr<_PortaDelegata> gate;
     SixParameters parameters;
-    Bstr operation(u"aggiornaVisita");
+    Bstr operation{u"aggiornaVisita"};
     SAFEARRAY* array = parameters.array.get();
-    const auto call = [&] {
+
+    GateCall() {
+        ComPtr<_LogEnvironment> env = lumvek::createLogEnvironment();
+        Bstr path(fromUtf8(loopback->folder.string())), name(u"bench.log");
+        SHORT type = 1, level = 1;
+        VARIANT_BOOL append = VARIANT_FALSE;
+        check(env->put_setFileLogPath(path.inOut()));
+        check(env->put_setFileLog(name.inOut()));
+        check(env->put_setLogtype(&type));
+        check(env->put_setLogLevel(&level));
+        check(env->put_setAppendMode(&append));
+        check(logger->putref_setEnv(env.get()));
+        check(logger->LogInitialize());
+
+        auto reader = createObject<_ConfigReader>(progIdConfigReader);
+        check(reader->putref_LogHandler(logger.get()));
+        Bstr config(fromUtf8((loopback->folder / "gateway.xml").string()));
+        ComPtr<_PortDefinition> definition;
+        check(reader->readDefinition(config.inOut(), definition.put()));
+        gate = createObject<_PortaDelegata>(progIdPortaDelegata);
+        check(queryInterface<norvelLoggerhandler>(gate.get())->putref_LogHandler(logger.get()));
+        check(gate->initialise(definition.get()));
+        (*this)(); // opens the connection
+    }
+
+    Variant operator()() {
         ComPtr<_Parametro> result;
         check(gate->invoke(operation.inOut(), &array, result.inOut()));
         Variant value;
@@ -178,104 +195,201 @@ void fullInvoke(benchmark::State& state) {
         if (!value.isObject())
             throw std::runtime_error("no reply object");
         return value;
-    };
-    call(); // opens the connection
-    for (auto _ : state)
-        benchmark::DoNotOptimize(call());
-    state.counters["calls/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+    }
+};
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* body) {
     static_cast<std::string*>(body)->append(data, size * count);
     return size * count;
 }
 
-void bareCurlPost(benchmark::State& state) {
-    const std::string body = wire::encodeRequest(sameRequest());
-    const std::string address = loopback->service->address();
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/xml; charset=utf-8");
-    headers = curl_slist_append(headers, "Expect:");
+// The same HTTP request as the gate sends (body and headers), on one kept-alive connection.
+struct BarePost {
+    std::string body = wire::encodeRequest(sameRequest());
+    std::string address = loopback->service->address();
     std::string reply;
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_perform(curl); // opens the connection
-    for (auto _ : state) {
-        reply.clear();
-        if (curl_easy_perform(curl) != CURLE_OK) {
-            state.SkipWithError("POST failed");
-            break;
-        }
-        benchmark::DoNotOptimize(reply);
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = nullptr;
+
+    BarePost() {
+        for (const char* header :
+             {"Content-Type: application/xml; charset=utf-8", "Accept: application/xml", "Expect:"})
+            headers = curl_slist_append(headers, header);
+        curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tessaro/1");
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        (*this)(); // opens the connection
     }
+    ~BarePost() {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+    }
+    BarePost(const BarePost&) = delete;
+    BarePost& operator=(const BarePost&) = delete;
+
+    std::size_t operator()() {
+        reply.clear();
+        if (curl_easy_perform(curl) != CURLE_OK)
+            throw std::runtime_error("POST failed");
+        return reply.size();
+    }
+};
+
+template <class Call>
+void perCall(benchmark::State& state) {
+    Call call;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(call());
     state.counters["calls/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
 }
 
 // The wire layer alone with the same request and reply: what the component objects add to it.
+struct WireCall {
+    wire::Client client{[] {
+        wire::Configuration configuration;
+        configuration.address = loopback->service->address();
+        return configuration;
+    }()};
+    wire::Request request = sameRequest();
+    wire::CallResult operator()() { return client.call(request); }
+};
+
 void wireOnly(benchmark::State& state) {
-    wire::Configuration configuration;
-    configuration.address = loopback->service->address();
-    wire::Client client(configuration);
-    const wire::Request request = sameRequest();
-    client.call(request);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(client.call(request));
+    perCall<WireCall>(state);
+}
+void bareCurlPost(benchmark::State& state) {
+    perCall<BarePost>(state);
+}
+void fullInvoke(benchmark::State& state) {
+    perCall<GateCall>(state);
 }
 
 BENCHMARK(wireOnly)->UseRealTime()->MinTime(0.5);
 BENCHMARK(bareCurlPost)->UseRealTime()->MinTime(0.5);
 BENCHMARK(fullInvoke)->UseRealTime()->MinTime(0.5);
 
-// Keeps the time per call of each benchmark (the median when repeated), for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
-                perCall[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+// This process's processor time so far, user and system, in nanoseconds.
+struct ProcessorTime {
+    double user = 0, system = 0;
+    static ProcessorTime now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ns = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e9 + t.tv_usec * 1e3; };
+        return {ns(usage.ru_utime), ns(usage.ru_stime)};
     }
-    std::map<std::string, double> perCall;
 };
+
+struct Batches {
+    std::vector<double> perCall;   // elapsed per call, one entry per batch
+    ProcessorTime processor;        // summed over all batches
+    int calls = 0;
+};
+
+template <class Call>
+double nanosecondsPerCall(Call& call, int calls, Batches* into = nullptr) {
+    const ProcessorTime before = ProcessorTime::now();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i)
+        benchmark::DoNotOptimize(call());
+    const double perCall =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
+    if (into) {
+        const ProcessorTime after = ProcessorTime::now();
+        into->perCall.push_back(perCall);
+        into->processor.user += after.user - before.user;
+        into->processor.system += after.system - before.system;
+        into->calls += calls;
+    }
+    return perCall;
+}
+
+double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+// Rounds of a batch of bare POSTs and a batch of invokes back to back, in alternating order: both
+// see the same load, each batch keeps its own path warm, and the median of the rounds' ratios leaves
+// out the rounds that the machine's other work disturbed.
+void comparePaired(int rounds, int batch) {
+    BarePost bare;
+    GateCall full;
+    nanosecondsPerCall(bare, batch); // warm both paths up
+    nanosecondsPerCall(full, batch);
+    Batches bareRuns, fullRuns;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            nanosecondsPerCall(bare, batch, &bareRuns);
+            nanosecondsPerCall(full, batch, &fullRuns);
+        } else {
+            nanosecondsPerCall(full, batch, &fullRuns);
+            nanosecondsPerCall(bare, batch, &bareRuns);
+        }
+        ratios.push_back(fullRuns.perCall.back() / bareRuns.perCall.back());
+    }
+    const auto show = [](const char* name, const Batches& runs) {
+        std::printf("  %-24s %7.1f us per call (median of the rounds); this process: user %5.1f us, "
+                    "system %5.1f us\n",
+                    name, quantile(runs.perCall, 0.5) / 1000, runs.processor.user / runs.calls / 1000,
+                    runs.processor.system / runs.calls / 1000);
+    };
+    std::printf("paired: %d rounds of %d calls of each\n", rounds, batch);
+    show("full invoke", fullRuns);
+    show("bare libcurl POST", bareRuns);
+    const double ratio = quantile(ratios, 0.5);
+    std::printf("full invoke / bare libcurl POST = %.3f (median of the rounds, quartiles %.3f to %.3f); "
+                "target <= 1.3: %s\n",
+                ratio, quantile(ratios, 0.25), quantile(ratios, 0.75), ratio <= 1.3 ? "met" : "NOT met");
+}
+
+// "--name=N" taken out of the arguments, or the fallback.
+int takeOption(std::vector<char*>& arguments, std::string_view name, int fallback) {
+    for (auto at = arguments.begin(); at != arguments.end(); ++at) {
+        const std::string_view argument = *at;
+        if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=') {
+            const int value = std::atoi(argument.data() + name.size() + 1);
+            arguments.erase(at);
+            return value > 0 ? value : fallback;
+        }
+    }
+    return fallback;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     // Loopback timings shift with other work on the machine: the runs are repeated, interleaved at
-    // random, and the medians compared. Flags given on the command line come later and win.
+    // random, and the medians reported. Flags given on the command line come later and win.
     std::vector<char*> arguments{argv[0]};
     char repetitions[] = "--benchmark_repetitions=9";
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
     char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
     arguments.insert(arguments.end(), {repetitions, interleaving, aggregatesOnly});
     arguments.insert(arguments.end(), argv + 1, argv + argc);
+    const int rounds = takeOption(arguments, "--paired_rounds", 51);
+    const int batch = takeOption(arguments, "--paired_batch", 250);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
+    // The classes of Tessaro.so come from the build's registration store unless told otherwise.
+    setenv("QZCOM_REGISTRY", QZ_BUILD_REGISTRY, 0);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    Loopback service;
-    loopback = &service;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.perCall.count("bareCurlPost") != 0 && reporter.perCall.count("fullInvoke") != 0) {
-        const double ratio = reporter.perCall["fullInvoke"] / reporter.perCall["bareCurlPost"];
-        std::printf("calls per second: full invoke %.0f, bare libcurl POST %.0f\n",
-                    1e9 / reporter.perCall["fullInvoke"], 1e9 / reporter.perCall["bareCurlPost"]);
-        std::printf("full invoke / bare libcurl POST = %.3f (target <= 1.3)\n", ratio);
+    try {
+        Loopback service;
+        loopback = &service;
+        benchmark::RunSpecifiedBenchmarks();
+        comparePaired(rounds, batch);
+        loopback = nullptr;
+    } catch (const std::exception& error) { // the service is stopped on the way out
+        std::fprintf(stderr, "tessaro_gate_bench: %s\n", error.what());
+        return 1;
     }
-    loopback = nullptr;
     return 0;
 }

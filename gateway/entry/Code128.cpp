@@ -1,40 +1,14 @@
 #include "entry/Code128.h"
 
-#include <array>
+#include "qzhost/Ansi.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace qz {
 
 namespace {
-
-// Windows-1252 codes 0x80 to 0x9F; the five codes the code page leaves unassigned keep their
-// C1 control characters.
-constexpr std::array<char16_t, 32> windows1252High = {
-    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
-
-std::optional<unsigned char> windows1252Code(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return static_cast<unsigned char>(c);
-    }
-    for (std::size_t i = 0; i < windows1252High.size(); ++i) {
-        if (windows1252High[i] == c) {
-            return static_cast<unsigned char>(0x80 + i);
-        }
-    }
-    return std::nullopt;
-}
-
-// The ANSI code of a character, nothing when it is outside the code page.
-// TODO: use qz::host::ansiCode once the host layer offers it.
-std::optional<unsigned char> ansiCode(char16_t c) {
-    return windows1252Code(c);
-}
 
 // Font characters (Windows-1252 codes) of the control symbols.
 constexpr unsigned char startB = 209;
@@ -120,7 +94,8 @@ std::u16string code128(std::u16string_view text) {
     std::vector<unsigned char> codes;
     codes.reserve(text.size());
     for (char16_t c : text) {
-        const auto code = ansiCode(c);
+        // A character outside the code page is refused, not taken as its replacement "?".
+        const auto code = host::ansiCode(c);
         if (!code || !accepted(*code)) {
             return {};
         }

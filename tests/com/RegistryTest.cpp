@@ -79,8 +79,9 @@ TEST(RegistryTest, ConcurrentWritersLoseNoEntry) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int r = 0; r < rounds; ++r)
-                if (reg::update({}, {classEntry(clsidFor(p, r),
-                                                "P" + std::to_string(p) + ".R" + std::to_string(r))}) != S_OK)
+                if (reg::update({}, {classEntry(clsidFor(p, r), std::string("P").append(std::to_string(p))
+                                                                    .append(".R")
+                                                                    .append(std::to_string(r)))}) != S_OK)
                     _exit(1);
             _exit(0);
         }

@@ -70,7 +70,7 @@ protected:
     std::string socketPath = folder.str() + "/log";
     FakeSystemLog systemLog{socketPath};
     SyslogEventLog log{socketPath};
-    std::string pid = "[" + std::to_string(::getpid()) + "]: ";
+    std::string pid = std::string("[").append(std::to_string(::getpid())).append("]: "); // no -Wrestrict at -O3
 };
 
 TEST_F(Syslog, EntriesCarryPriorityIdentityAndTheTextUnchanged) {

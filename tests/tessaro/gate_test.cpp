@@ -202,6 +202,46 @@ TEST_F(GateTest, TestResourcesGivesTheResourceReport) {
               "{\"operation\": \"testResources\", \"requestId\": \"\", \"params\": []}");
 }
 
+TEST_F(GateTest, AFaultThatComesWithAResponseIsReportedAndTheResponseStillReturned) {
+    reply("scaduta.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><fault>Sessione scaduta</fault>"
+          "<result><object type=\"QZ_VORTAK.VortakResponse\">"
+          "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>12</long></property>"
+          "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string>scaduta</string></property>"
+          "</object></result></reply>\n");
+    Logger logger(folder.path(), u"gate.log");
+    const ComPtr<_PortaDelegata> g = gate(configuration(), &logger);
+    const ComPtr<_Parametro> result = invoke(g.get(), u"scaduta", {});
+
+    const LastError last = logger.lastError();
+    EXPECT_EQ(last.numero, err::ServiceFault);
+    EXPECT_NE(toUtf8(last.descrizione).find("operation scaduta: the service answered with a fault (HTTP 200"),
+              std::string::npos)
+        << toUtf8(last.descrizione);
+    EXPECT_EQ(toUtf8(last.descrizione).find("Sessione scaduta"), std::string::npos) << "the text is the detail's";
+    const ComPtr<IDispatch> detail = logger.objErr();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(getProperty(detail.get(), u"Message").toString(), u"Sessione scaduta");
+
+    ASSERT_TRUE(result);
+    Bstr typeName;
+    check(result->get_TypeName(typeName.out()));
+    EXPECT_EQ(typeName.str(), u"QZ_VORTAK.VortakResponse");
+    const auto response = valueOf(result.get()).toObject().as<_TestResponse>();
+    ASSERT_TRUE(response);
+    ComPtr<wrappedLong> code;
+    ComPtr<wrappedString> description;
+    check(response->get_ErrorCode(code.put()));
+    check(response->get_ErrorDescr(description.put()));
+    EXPECT_EQ(getProperty(code.get(), u"Value").toInt32(), 12);
+    EXPECT_EQ(valueOf(description.get()), u"scaduta");
+
+    // The next call that goes through leaves no detail of this one behind.
+    invoke(g.get(), u"login", {});
+    EXPECT_EQ(logger.lastError().numero, 0);
+    EXPECT_FALSE(logger.objErr());
+}
+
 struct FailureCase {
     const char* operation;
     const char* file;    // canned answer file of the operation
@@ -235,6 +275,10 @@ TEST_F(GateTest, EveryFailureIsReportedWithItsNumberAndNothingIsRaised) {
         {"ignota", "xml", replyWith("<object type=\"QZ_VORTAK.Missing\"/>"), err::UnexpectedType,
          "there is no class QZ_VORTAK.Missing"},
         {"testo", "xml", replyWith("<string>x</string>"), err::UnexpectedType, "the result is a string"},
+        // A fault does not excuse a response that cannot be built: no detail, an Empty result.
+        {"guastoignoto", "xml",
+         "<reply version=\"1\"><fault>x</fault><result><object type=\"QZ_VORTAK.Missing\"/></result></reply>",
+         err::UnexpectedType, "there is no class QZ_VORTAK.Missing"},
         {"proprieta", "xml", replyWith(served), err::UnexpectedType, "QZ_VORTAK.VortakResponse.Nope"},
     };
     Logger logger(folder.path(), u"gate.log");

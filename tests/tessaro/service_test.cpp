@@ -71,6 +71,8 @@ TEST_F(Service, AnswersFromTheRepliesFolder) {
     reply("default.xml", text(u"default"));
     reply("logout.fault", "sessione scaduta\r\n");
     reply("ping.status", "503");
+    // A fault that comes with a response is just such a file.
+    reply("scaduta.xml", encodeReply(Reply{"", u"sessione scaduta", Object{u"QZ_VORTAK.VortakResponse", {}}}));
     Client client(configuration());
 
     EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"own"));
@@ -78,6 +80,9 @@ TEST_F(Service, AnswersFromTheRepliesFolder) {
     EXPECT_EQ(client.call(request(u"../replies/login")).reply.result, Value(u"default")); // no path games
     EXPECT_EQ(client.call(request(u"logout")).reply.fault, u"sessione scaduta");
     EXPECT_EQ(callError(client, request(u"ping")).number(), err::HttpStatus);
+    const CallResult faultWithResponse = client.call(request(u"scaduta"));
+    EXPECT_EQ(faultWithResponse.reply.fault, u"sessione scaduta");
+    EXPECT_EQ(faultWithResponse.reply.result, Value(Object{u"QZ_VORTAK.VortakResponse", {}}));
 
     // A status for all operations leaves alone those with their own reply.
     reply("default.status", "500");

@@ -64,9 +64,20 @@ const Rejection Rejections[] = {
     {"other root", Head + "<answer version=\"1\"><result><empty/></result></answer>", err::ReplyMalformed,
      "<reply> belongs"},
     {"no version", "<reply><result><empty/></result></reply>", err::ReplyMalformed, "version"},
-    {"no result", "<reply version=\"1\"></reply>", err::ReplyMalformed, "exactly one"},
-    {"result and fault", "<reply version=\"1\"><result><empty/></result><fault>x</fault></reply>",
-     err::ReplyMalformed, "exactly one"},
+    {"no result", "<reply version=\"1\"></reply>", err::ReplyMalformed, "neither a <result> nor a <fault>"},
+    {"fault after the result", "<reply version=\"1\"><result><empty/></result><fault>x</fault></reply>",
+     err::ReplyMalformed, "only a <fault> and then a <result>"},
+    {"two faults", "<reply version=\"1\"><fault>x</fault><fault>y</fault></reply>", err::ReplyMalformed,
+     "only a <fault> and then a <result>"},
+    {"two results", "<reply version=\"1\"><result><empty/></result><result><null/></result></reply>",
+     err::ReplyMalformed, "only a <fault> and then a <result>"},
+    {"other element beside a fault", "<reply version=\"1\"><fault>x</fault><detail/></reply>",
+     err::ReplyMalformed, "only a <fault> and then a <result>"},
+    {"result without a value", "<reply version=\"1\"><fault>x</fault><result/></reply>", err::ReplyMalformed,
+     "exactly one"},
+    {"unserved class beside a fault",
+     "<reply version=\"1\"><fault>x</fault><result><object type=\"Evil.Thing\"/></result></reply>",
+     err::UnexpectedType, "Evil.Thing"},
     {"unknown value element", replyWith("<integer>4</integer>"), err::ReplyMalformed, "not a value"},
     {"text between elements", replyWith("<array>loose<empty/></array>"), err::ReplyMalformed, "holds text"},
     {"unknown attribute", replyWith("<long base=\"16\">4</long>"), err::ReplyMalformed, "unknown attribute"},
@@ -172,7 +183,7 @@ TEST(ReplyDecoder, SurvivesRandomDamage) {
                 damaged.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]);
             }
             if (damaged.empty())
-                damaged = "<";
+                damaged.push_back('<');
         }
         try {
             decodeReply(damaged);

@@ -75,10 +75,29 @@ TEST(Envelope, ReplyWithEachKindOfResultRoundTrips) {
     }
 }
 
-TEST(Envelope, FaultRoundTrips) {
-    const Reply reply{"id-2", u"Utente non autorizzato: <sessione> scaduta & chiusa", Value()};
-    const Reply decoded = decodeReply(encodeReply(reply), "id-2");
-    EXPECT_EQ(decoded, reply);
+TEST(Envelope, FaultAloneOrWithAResultRoundTrips) {
+    const std::u16string text = u"Utente non autorizzato: <sessione> scaduta & chiusa";
+    const Object response{u"QZ_VORTAK.VortakResponse",
+                          {wrapped(u"ErrorCode", u"Tessaro.wrappedLong", std::int32_t{7}),
+                           wrapped(u"Result", u"Variant", ValueArray{visit()})}};
+    for (const Value& result : {Value(), Value(Null{}), Value(response)}) {
+        const Reply reply{"id-2", text, result};
+        const std::string xml = encodeReply(reply);
+        EXPECT_EQ(decodeReply(xml, "id-2"), reply);
+        // The fault comes first; a fault with an Empty result is written as the fault alone.
+        EXPECT_LT(xml.find("<fault>"), xml.find("</fault>"));
+        EXPECT_EQ(xml.find("<result>") == std::string::npos, result.isEmpty()) << xml;
+        if (!result.isEmpty()) {
+            EXPECT_LT(xml.find("</fault>"), xml.find("<result>"));
+        }
+    }
+}
+
+TEST(Envelope, AFaultWithItsResponseIsDecodedFromTheWrittenForm) {
+    const Reply reply = decodeReply("<reply version=\"1\">\n  <fault>Sessione scaduta</fault>\n  <!-- and -->\n"
+                                    "  <result><object type=\"QZ_VORTAK.VortakResponse\"/></result>\n</reply>");
+    EXPECT_EQ(reply.fault, u"Sessione scaduta");
+    EXPECT_EQ(reply.result, Value(Object{u"QZ_VORTAK.VortakResponse", {}}));
 }
 
 TEST(Envelope, SpecialDoublesRoundTrip) {

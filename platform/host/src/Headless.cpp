@@ -24,8 +24,12 @@ void appendLines(std::string& out, std::u16string_view text) {
     }
 }
 
+// Built by appending: GCC 12 at -O3 takes "literal" + std::string for an overlapping copy (-Wrestrict).
 std::string quoted(std::u16string_view text) {
-    return "\"" + qz::toUtf8(text) + "\"";
+    std::string out(1, '"');
+    out += qz::toUtf8(text);
+    out += '"';
+    return out;
 }
 
 } // namespace
@@ -42,7 +46,8 @@ void HeadlessUserInterface::say(const std::string& text) {
 MessageAnswer HeadlessUserInterface::show(const MessageBoxRequest& request) {
     const MessageAnswer answer = defaultAnswer(request);
     std::string out = prefix;
-    out += "message box " + quoted(request.title) + " (" + iconName(request.icon) + ", " +
+    out += "message box ";
+    out += quoted(request.title) + " (" + iconName(request.icon) + ", " +
            buttonsName(request.buttons) + ")\n";
     appendLines(out, request.text);
     out += prefix;
@@ -58,18 +63,21 @@ FormOutcome HeadlessUserInterface::showModal(const FormDescription& form, FormEv
     session.load();
     if (session.isOpen()) {
         std::string out = prefix;
-        out += "modal form " + quoted(form.name) + " " + quoted(form.caption) + " (" +
-               std::to_string(form.width) + " x " + std::to_string(form.height) + " twips)\n";
+        out += "modal form ";
+        out += quoted(form.name) + " " + quoted(form.caption) + " (" + std::to_string(form.width) + " x " +
+               std::to_string(form.height) + " twips)\n";
         for (const ControlDescription& c : form.controls) {
             out += prefix;
             out += "  ";
             out += controlKindName(c.kind);
-            out += " " + qz::toUtf8(c.name);
+            out += ' ';
+            out += qz::toUtf8(c.name);
             if (c.kind == ControlKind::TextBox) {
                 out += ":\n";
                 appendLines(out, session.text(c.name));
             } else {
-                out += " " + quoted(session.text(c.name)) + "\n";
+                out += ' ';
+                out += quoted(session.text(c.name)) + "\n";
             }
         }
         out += prefix;

@@ -92,8 +92,10 @@ void SyslogEventLog::entry(std::u16string_view text, EventType type) {
     std::lock_guard lock(mutex_);
     const int priority = facilityUser | (type == EventType::Error ? severityError : severityInfo);
     const std::string identity = identity_.empty() ? std::string(program_invocation_short_name) : identity_;
-    std::string datagram = "<" + std::to_string(priority) + ">" + timestamp() + " " + identity + "[" +
-                           std::to_string(::getpid()) + "]: " + qz::toUtf8(text);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+    std::string datagram(1, '<');
+    datagram += std::to_string(priority) + ">" + timestamp() + " " + identity + "[" +
+                std::to_string(::getpid()) + "]: " + qz::toUtf8(text);
     if (!connectLocked()) {
         throw refused(socketPath_, errno);
     }

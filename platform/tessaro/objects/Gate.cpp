@@ -8,6 +8,8 @@
 #include "qzcom/Text.h"
 #include "tessaro/ErrorNumbers.h"
 
+#include <algorithm>
+
 namespace qz::tessaro {
 
 namespace {
@@ -17,15 +19,26 @@ bool isTessaroError(const RuntimeError& error) {
            error.source() == err::Source;
 }
 
-// Runs step; its failure with `number` gets `head` put before its description.
-template <class Step>
-auto withContext(std::int32_t number, std::u16string_view head, Step&& step) {
+// A summary of the wire layer is ASCII as a rule (a name in it may not be).
+std::u16string summaryText(const std::string& summary) {
+    if (std::all_of(summary.begin(), summary.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(summary.begin(), summary.end());
+    return fromUtf8(summary);
+}
+
+std::u16string where(std::u16string_view operation) {
+    return u"operation " + fromUtf8(nameText(operation)) + u": ";
+}
+
+// Runs step; its failure with `number` gets the text of `head` put before its description.
+template <class Head, class Step>
+auto withContext(std::int32_t number, Head&& head, Step&& step) {
     try {
         return step();
     } catch (const RuntimeError& error) {
         if (error.number() != number)
             throw;
-        throw RuntimeError(error.number(), error.source(), std::u16string(head) + error.description());
+        throw RuntimeError(error.number(), error.source(), head() + error.description());
     }
 }
 } // namespace
@@ -60,20 +73,21 @@ HRESULT PortaDelegata::invoke(BSTR* operation, SAFEARRAY** parameters, _Parametr
 
 PortaDelegata::Report PortaDelegata::perform(std::u16string_view operation, SAFEARRAY* parameters,
                                              Parametro& reply) {
-    const std::u16string where = u"operation " + fromUtf8(nameText(operation)) + u": ";
     if (!client_)
-        return {err::NotInitialised, where + u"the gate is not initialised", nullptr};
+        return {err::NotInitialised, where(operation) + u"the gate is not initialised", nullptr};
     try {
-        wire::Request request =
-            withContext(err::UnknownName, where, [&] { return readRequest(operation, parameters); });
+        wire::Request request = withContext(
+            err::UnknownName, [&] { return where(operation); }, [&] { return readRequest(operation, parameters); });
         wire::CallResult call = client_->call(std::move(request));
-        std::u16string text = fromUtf8(call.summary);
-        if (call.reply.fault)
-            return {err::ServiceFault, std::move(text), make<ErrorDetail>(std::move(*call.reply.fault))};
-        reply.setValue(withContext(err::UnexpectedType, text + u"; ",
-                                   [&] { return buildReply(call.reply.result, classes_); }));
+        std::u16string text = summaryText(call.summary);
+        // A fault may come with the service's response: that is built as usual and still returned.
+        reply.setValue(withContext(
+            err::UnexpectedType, [&] { return text + u"; "; },
+            [&] { return buildReply(call.reply.result, classes_); }));
         if (call.reply.result.kind() == wire::Value::Kind::Object)
             reply.setTypeName(call.reply.result.object().typeName);
+        if (call.reply.fault)
+            return {err::ServiceFault, std::move(text), make<ErrorDetail>(std::move(*call.reply.fault))};
         return {0, std::move(text), nullptr};
     } catch (const RuntimeError& error) {
         if (!isTessaroError(error))

@@ -52,11 +52,15 @@ Variant readProperty(IDispatch* object, DISPID id) {
     return result;
 }
 
-void writeProperty(IDispatch* object, const std::u16string& name, const Variant& value, WORD kind) {
+DISPID propertyId(IDispatch* object, const std::u16string& name) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id)))
         throw RuntimeError(qz::err::ObjectDoesntSupport, u"", errorText(qz::err::ObjectDoesntSupport));
+    return id;
+}
+
+void writeProperty(IDispatch* object, DISPID id, const Variant& value, WORD kind) {
     VARIANT argument = value.raw(); // a view: Invoke does not take it over
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS parameters{&argument, &named, 1, 1};

@@ -22,9 +22,10 @@ std::u16string_view wrapperTypeName(wire::Value::Kind kind);
 
 // A property get through IDispatch::Invoke; raises the callee's error.
 Variant readProperty(IDispatch* object, DISPID id);
-// A let (DISPATCH_PROPERTYPUT) or set (DISPATCH_PROPERTYPUTREF) of the property of that name
-// (case ignored); raises 438 for an unknown name, else the callee's error.
-void writeProperty(IDispatch* object, const std::u16string& name, const Variant& value, WORD kind);
+// The dispatch identifier of the property of that name (case ignored); raises 438 for an unknown name.
+DISPID propertyId(IDispatch* object, const std::u16string& name);
+// A let (DISPATCH_PROPERTYPUT) or set (DISPATCH_PROPERTYPUTREF) of a property; raises the callee's error.
+void writeProperty(IDispatch* object, DISPID id, const Variant& value, WORD kind);
 
 // A name for messages: printable ASCII, at most 64 characters.
 std::string nameText(std::u16string_view name);

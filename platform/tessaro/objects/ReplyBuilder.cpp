@@ -38,7 +38,7 @@ ComPtr<IDispatch> wrapper(ClassCache& classes, std::u16string_view typeName, Val
                           const Value& value) {
     if (!value.isNull() && value.kind() != kind)
         unfit("a value that does not fit " + nameText(typeName));
-    ComPtr<IDispatch> object = classes.create(typeName);
+    ComPtr<IDispatch> object = classes.wrapperClass(kind, typeName).create();
     switch (kind) {
     case Value::Kind::String:
         fillWrapper<wrappedString>(object.get(), typeName, value, [&](wrappedString& w) {
@@ -91,21 +91,23 @@ public:
     }
 
     ComPtr<IDispatch> object(const wire::Object& description) {
-        ComPtr<IDispatch> target = classes_.create(description.typeName);
+        ClassCache::Class& type = classes_.classOf(description.typeName);
+        ComPtr<IDispatch> target = type.create();
         for (const wire::Property& property : description.properties)
-            fill(target.get(), description.typeName, property);
+            fill(target.get(), type, description.typeName, property);
         return target;
     }
 
 private:
-    void fill(IDispatch* target, std::u16string_view typeName, const wire::Property& property) {
+    void fill(IDispatch* target, ClassCache::Class& type, std::u16string_view typeName,
+              const wire::Property& property) {
         try {
-            if (wire::isVariantType(property.typeName)) {
-                writeProperty(target, property.name, variantOf(property.value), DISPATCH_PROPERTYPUT);
-            } else {
-                writeProperty(target, property.name, Variant::fromObject(objectFor(property).get()),
-                              DISPATCH_PROPERTYPUTREF);
-            }
+            // The value first: what is inside it is created before the property is looked up.
+            const bool byLet = wire::isVariantType(property.typeName);
+            const Variant value =
+                byLet ? variantOf(property.value) : Variant::fromObject(objectFor(property).get());
+            writeProperty(target, type.propertyId(target, property.name), value,
+                          byLet ? DISPATCH_PROPERTYPUT : DISPATCH_PROPERTYPUTREF);
         } catch (const RuntimeError& error) {
             if (error.number() == err::UnexpectedType)
                 throw;
@@ -128,25 +130,44 @@ private:
 };
 } // namespace
 
-ComPtr<IDispatch> ClassCache::create(std::u16string_view typeName) {
+ClassCache::Class& ClassCache::classOf(std::u16string_view typeName) {
+    for (const std::unique_ptr<Class>& known : classes_) {
+        if (wire::sameTypeName(known->typeName(), typeName))
+            return *known;
+    }
     if (!wire::isServedType(typeName))
         unfit("Tessaro does not create " + nameText(typeName));
-    auto known = std::find_if(factories_.begin(), factories_.end(),
-                              [&](const auto& entry) { return wire::sameTypeName(entry.first, typeName); });
-    if (known == factories_.end()) {
-        CLSID clsid{};
-        ComPtr<IClassFactory> factory;
-        if (FAILED(CLSIDFromProgID(std::u16string(typeName).c_str(), &clsid)) ||
-            FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                    factory.putVoid())) ||
-            !factory)
-            unfit("there is no class " + nameText(typeName));
-        known = factories_.emplace(factories_.end(), std::u16string(typeName), std::move(factory));
-    }
-    ComPtr<IDispatch> object;
-    if (FAILED(known->second->CreateInstance(nullptr, IID_IDispatch, object.putVoid())) || !object)
+    CLSID clsid{};
+    ComPtr<IClassFactory> factory;
+    if (FAILED(CLSIDFromProgID(std::u16string(typeName).c_str(), &clsid)) ||
+        FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid())) ||
+        !factory)
         unfit("there is no class " + nameText(typeName));
+    return *classes_.emplace_back(std::make_unique<Class>(std::u16string(typeName), std::move(factory)));
+}
+
+ClassCache::Class& ClassCache::wrapperClass(wire::Value::Kind kind, std::u16string_view typeName) {
+    Class*& known = wrappers_[kind == Value::Kind::String ? 0 : kind == Value::Kind::Long ? 1 : 2];
+    if (!known)
+        known = &classOf(typeName);
+    return *known;
+}
+
+ComPtr<IDispatch> ClassCache::Class::create() const {
+    ComPtr<IDispatch> object;
+    if (FAILED(factory_->CreateInstance(nullptr, IID_IDispatch, object.putVoid())) || !object)
+        unfit("there is no class " + nameText(typeName_));
     return object;
+}
+
+DISPID ClassCache::Class::propertyId(IDispatch* object, const std::u16string& name) {
+    for (const auto& [known, id] : properties_) {
+        if (known == name)
+            return id;
+    }
+    const DISPID id = qz::tessaro::propertyId(object, name);
+    properties_.emplace_back(name, id);
+    return id;
 }
 
 Variant buildReply(const wire::Value& result, ClassCache& classes) {

@@ -8,19 +8,43 @@
 #include "qzcom/Variant.h"
 #include "tessaro/wire/Value.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace qz::tessaro {
 
-// Creates objects by ProgID, keeping the class factory of each type it has met.
+// Creates objects by ProgID. For each type it has met it keeps the class factory and the dispatch
+// identifiers of the properties written so far, which are the same for every object of a class.
 class ClassCache {
 public:
-    ComPtr<IDispatch> create(std::u16string_view typeName);
+    class Class {
+    public:
+        Class(std::u16string typeName, ComPtr<IClassFactory> factory)
+            : typeName_(std::move(typeName))
+            , factory_(std::move(factory)) {}
+
+        const std::u16string& typeName() const noexcept { return typeName_; }
+        ComPtr<IDispatch> create() const;
+        // Looked up in `object` the first time; raises 438 for a property the class lacks.
+        DISPID propertyId(IDispatch* object, const std::u16string& name);
+
+    private:
+        std::u16string typeName_;
+        ComPtr<IClassFactory> factory_;
+        std::vector<std::pair<std::u16string, DISPID>> properties_;
+    };
+
+    // Raises err::UnexpectedType for a type Tessaro does not create or a class that is not there.
+    Class& classOf(std::u16string_view typeName);
+    // The same for the wrapper type of a kind (String, Long or Double), kept at hand.
+    Class& wrapperClass(wire::Value::Kind kind, std::u16string_view typeName);
 
 private:
-    std::vector<std::pair<std::u16string, ComPtr<IClassFactory>>> factories_;
+    std::vector<std::unique_ptr<Class>> classes_;
+    std::array<Class*, 3> wrappers_{};
 };
 
 // Empty, Null or the reply object; any other kind of result does not fit.

@@ -27,10 +27,19 @@ struct Place {
     std::u16string_view name; // the slot's wire name, or a property's name
     long index = -1;          // the slot, or the array element
 
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
     std::string text() const {
-        if (!outer)
-            return "slot " + std::to_string(index) + (name.empty() ? "" : " (" + nameText(name) + ")");
-        return outer->text() + (index < 0 ? "." + nameText(name) : "(" + std::to_string(index) + ")");
+        std::string out = outer ? outer->text() : std::string("slot ");
+        if (!outer) {
+            out += std::to_string(index);
+            if (!name.empty())
+                out.append(" (").append(nameText(name)).append(")");
+        } else if (index < 0) {
+            out.append(".").append(nameText(name));
+        } else {
+            out.append("(").append(std::to_string(index)).append(")");
+        }
+        return out;
     }
 };
 
@@ -154,6 +163,7 @@ private:
         if (!desc)
             unfit(where, "gives no type information");
         wire::Object out{std::move(typeName), {}};
+        out.properties.reserve(desc->members.size());
         for (const MemberDesc& member : desc->members) {
             if (member.kind != MemberKind::Get || !member.params.empty())
                 continue;
@@ -271,6 +281,7 @@ wire::Request readRequest(std::u16string_view operation, SAFEARRAY* parameters) 
 
     Reader reader;
     const LONG count = static_cast<LONG>(parameters->rgsabound[0].cElements);
+    request.parameters.reserve(static_cast<std::size_t>(count));
     for (LONG index = 0; index < count; ++index) {
         const Variant element = elementOf(parameters, index);
         const Place slot{nullptr, {}, index};

@@ -5,7 +5,7 @@
 //   NAME.status    a number: answer with that HTTP status and a short text body
 //   NAME.fault     a text: answer with a fault envelope holding it (one final line break dropped)
 //   NAME.oversize  a number of bytes: stream a reply that long, chunked, without a length
-//   NAME.xml       the reply body, sent as it is (which is how a test sends a broken reply)
+//   NAME.xml       the reply body, sent as it is (how a test sends a broken reply, or a fault with a result)
 // With none of them: a reply holding an empty QZ_VORTAK.VortakResponse. Independently, OP.delay
 // (else default.delay) holds milliseconds to wait before answering.
 

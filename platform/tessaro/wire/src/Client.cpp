@@ -6,7 +6,7 @@
 #include "tessaro/wire/ErrorNumbers.h"
 
 #include <atomic>
-#include <cstdio>
+#include <charconv>
 #include <random>
 
 namespace qz::tessaro::wire {
@@ -33,10 +33,15 @@ std::string newRequestId() {
         return (std::uint64_t{entropy()} << 32) ^ entropy();
     }();
     static std::atomic<std::uint64_t> counter{0};
-    char text[48];
-    std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(processPart),
-                  static_cast<unsigned long long>(++counter));
-    return text;
+    // The process part as 16 hex digits, a dash, the counter in decimal.
+    std::string id(16, '0');
+    for (int i = 15, shift = 0; i >= 0; --i, shift += 4)
+        id[static_cast<std::size_t>(i)] = "0123456789abcdef"[(processPart >> shift) & 0xF];
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, ++counter).ptr;
+    id += '-';
+    id.append(digits, static_cast<std::size_t>(end - digits));
+    return id;
 }
 
 Client::Client(Configuration configuration)
@@ -47,13 +52,13 @@ CallResult Client::call(Request request) {
     if (request.requestId.empty())
         request.requestId = newRequestId();
     const std::string operation = "operation " + printable(request.operation) + ": ";
-    const std::string body = encodeRequest(request);
+    encodeRequest(request, body_);
 
     const RequestTrace trace(configuration_.traceFile);
     bool traced = !trace.enabled() ||
                   trace.writeRequest(request, transport_.displayAddress(), transport_.sendsAuthorization());
 
-    lastOutcome_ = transport_.post(body);
+    lastOutcome_ = transport_.post(body_);
     std::string summary = transport_.describe(lastOutcome_);
     if (trace.enabled())
         traced = trace.writeOutcome(summary) && traced;

@@ -86,15 +86,21 @@ Reply decodeReply(std::string_view xmlText, std::string_view expectedRequestId) 
     if (!reply.requestId.empty() && !expectedRequestId.empty() && reply.requestId != expectedRequestId)
         xml::malformed(context, root, "answers another request");
 
-    const pugi::xml_node body = xml::onlyChildElement(context, root);
-    if (std::strcmp(body.name(), "fault") == 0) {
-        reply.fault = xml::readTextElement(context, body);
-    } else if (std::strcmp(body.name(), "result") == 0) {
-        xml::noAttributes(context, body);
-        reply.result = xml::readValue(context, xml::onlyChildElement(context, body));
-    } else {
-        xml::malformed(context, body, "found where <result> or <fault> belongs");
-    }
+    // A <fault>, a <result>, or both in that order: a fault may come with the service's response.
+    bool hasResult = false;
+    xml::forEachChildElement(context, root, [&](const pugi::xml_node& element) {
+        if (std::strcmp(element.name(), "fault") == 0 && !reply.fault && !hasResult) {
+            reply.fault = xml::readTextElement(context, element);
+        } else if (std::strcmp(element.name(), "result") == 0 && !hasResult) {
+            xml::noAttributes(context, element);
+            reply.result = xml::readValue(context, xml::onlyChildElement(context, element));
+            hasResult = true;
+        } else {
+            xml::malformed(context, element, "found where only a <fault> and then a <result> belong");
+        }
+    });
+    if (!reply.fault && !hasResult)
+        xml::malformed(context, root, "holds neither a <result> nor a <fault>");
     return reply;
 }
 

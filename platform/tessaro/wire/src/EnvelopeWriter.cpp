@@ -23,10 +23,16 @@ bool isValidRequestId(std::string_view id) noexcept {
 }
 
 std::string encodeRequest(const Request& request, const EncodeOptions& options) {
+    std::string out;
+    encodeRequest(request, out, options);
+    return out;
+}
+
+void encodeRequest(const Request& request, std::string& out, const EncodeOptions& options) {
     if (!isValidRequestId(request.requestId))
         throw std::invalid_argument("request identifier must be 1 to 64 characters of [A-Za-z0-9._-]");
-    std::string out;
-    out.reserve(256 + request.parameters.size() * 128);
+    out.clear();
+    out.reserve(256 + request.parameters.size() * 256);
     out += Declaration;
     out += "<request version=\"1\"";
     xml::appendTextAttribute(out, "operation", request.operation);
@@ -39,7 +45,6 @@ std::string encodeRequest(const Request& request, const EncodeOptions& options) 
         out += '\n';
     }
     out += "</request>\n";
-    return out;
 }
 
 std::string encodeReply(const Reply& reply) {
@@ -54,9 +59,10 @@ std::string encodeReply(const Reply& reply) {
         out += '"';
     }
     out += ">\n";
-    if (reply.fault) {
+    if (reply.fault)
         xml::appendTextElement(out, "fault", *reply.fault);
-    } else {
+    // A fault alone stands for a fault with an Empty result.
+    if (!reply.fault || !reply.result.isEmpty()) {
         out += "<result>";
         xml::appendValue(out, reply.result, false);
         out += "</result>";

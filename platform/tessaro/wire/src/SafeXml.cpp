@@ -212,4 +212,17 @@ bool collectText(const pugi::xml_node& element, std::string& out) {
     return true;
 }
 
+std::optional<std::string_view> textOf(const pugi::xml_node& element, std::string& storage) {
+    const pugi::xml_node first = element.first_child();
+    if (!first)
+        return std::string_view();
+    const pugi::xml_node_type type = first.type();
+    if (!first.next_sibling() && (type == pugi::node_pcdata || type == pugi::node_cdata))
+        return std::string_view(first.value());
+    storage.clear();
+    if (!collectText(element, storage))
+        return std::nullopt;
+    return std::string_view(storage);
+}
+
 } // namespace qz::tessaro::wire::xml

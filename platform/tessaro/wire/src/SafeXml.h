@@ -27,4 +27,8 @@ std::size_t lineOf(std::string_view text, std::size_t offset) noexcept;
 // The whole text content of an element (text and CDATA children), and whether it has only that.
 bool collectText(const pugi::xml_node& element, std::string& out);
 
+// The same without a copy where it can: a view of the element's only text child (the usual case),
+// else of the texts joined in `storage`. Nothing when the element holds anything but text.
+std::optional<std::string_view> textOf(const pugi::xml_node& element, std::string& storage);
+
 } // namespace qz::tessaro::wire::xml

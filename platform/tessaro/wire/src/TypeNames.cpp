@@ -1,37 +1,24 @@
 #include "tessaro/wire/TypeNames.h"
 
-#include <cstring>
-
 namespace qz::tessaro::wire {
 
 namespace {
-char16_t lowerAscii(char16_t c) noexcept {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 bool startsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) noexcept {
     return text.size() >= prefix.size() && sameTypeName(text.substr(0, prefix.size()), prefix);
 }
 } // namespace
 
-bool sameTypeName(std::u16string_view a, std::u16string_view b) noexcept {
-    if (a.size() != b.size())
-        return false;
-    if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0)
-        return true;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::optional<Value::Kind> wrappedKind(std::u16string_view name) noexcept {
-    if (sameTypeName(name, typeName::WrappedString))
+    // The three names differ in length or in the letter after "Tessaro.wrapped": one comparison.
+    constexpr std::size_t letter = std::u16string_view(u"Tessaro.wrapped").size();
+    if (name.size() <= letter)
+        return std::nullopt;
+    const auto c = static_cast<char16_t>(name[letter] | 0x20); // lower case for an ASCII letter
+    if (c == u's' && sameTypeName(name, typeName::WrappedString))
         return Value::Kind::String;
-    if (sameTypeName(name, typeName::WrappedLong))
+    if (c == u'l' && sameTypeName(name, typeName::WrappedLong))
         return Value::Kind::Long;
-    if (sameTypeName(name, typeName::WrappedDouble))
+    if (c == u'd' && sameTypeName(name, typeName::WrappedDouble))
         return Value::Kind::Double;
     return std::nullopt;
 }

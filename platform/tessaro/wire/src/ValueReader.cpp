@@ -38,16 +38,17 @@ std::size_t countChildElements(const pugi::xml_node& parent) noexcept {
     return count;
 }
 
-std::string plainText(const ReadContext& context, const pugi::xml_node& element) {
+std::string_view plainText(const ReadContext& context, const pugi::xml_node& element, std::string& storage) {
     noAttributes(context, element);
-    std::string text;
-    if (!collectText(element, text))
+    const std::optional<std::string_view> text = textOf(element, storage);
+    if (!text)
         malformed(context, element, "holds elements");
-    return text;
+    return *text;
 }
 
 std::int32_t readLong(const ReadContext& context, const pugi::xml_node& element) {
-    const std::string text = plainText(context, element);
+    std::string storage;
+    const std::string_view text = plainText(context, element, storage);
     std::int32_t number = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, number);
@@ -57,7 +58,8 @@ std::int32_t readLong(const ReadContext& context, const pugi::xml_node& element)
 }
 
 double readDouble(const ReadContext& context, const pugi::xml_node& element) {
-    const std::string text = plainText(context, element);
+    std::string storage;
+    const std::string_view text = plainText(context, element, storage);
     if (text == "NaN")
         return std::numeric_limits<double>::quiet_NaN();
     if (text == "INF")
@@ -77,7 +79,8 @@ double readDouble(const ReadContext& context, const pugi::xml_node& element) {
 }
 
 ByteArray readBytes(const ReadContext& context, const pugi::xml_node& element) {
-    std::optional<ByteArray> bytes = fromBase64(plainText(context, element));
+    std::string storage;
+    std::optional<ByteArray> bytes = fromBase64(plainText(context, element, storage));
     if (!bytes)
         malformed(context, element, "holds no valid base64");
     return std::move(*bytes);
@@ -97,7 +100,7 @@ Property readProperty(const ReadContext& context, const pugi::xml_node& element)
         malformed(context, element, "found where a <property> belongs");
     const Attributes attributes(context, element, {"name", "type"});
     std::optional<std::u16string> name = attributes.text(0);
-    std::optional<std::u16string> type = attributes.text(1);
+    std::optional<std::u16string> type = attributes.typeName(1);
     if (!name || !type)
         malformed(context, element, "needs a name and a type");
     Value value = readValue(context, onlyChildElement(context, element));
@@ -109,7 +112,7 @@ Property readProperty(const ReadContext& context, const pugi::xml_node& element)
 }
 
 Object readObject(const ReadContext& context, const pugi::xml_node& element) {
-    std::optional<std::u16string> type = Attributes(context, element, {"type"}).text(0);
+    std::optional<std::u16string> type = Attributes(context, element, {"type"}).typeName(0);
     if (!type)
         malformed(context, element, "needs a type");
     if (context.servedTypesOnly && !isServedType(*type))
@@ -175,6 +178,17 @@ std::optional<std::u16string> Attributes::text(std::size_t index) const {
     return text;
 }
 
+std::optional<std::u16string> Attributes::typeName(std::size_t index) const {
+    if (plain_[index] == nullptr)
+        return text(index);
+    const std::string_view plain = plain_[index];
+    for (const auto& [known, name] : context_.typeNames) {
+        if (known == plain)
+            return name;
+    }
+    return context_.typeNames.emplace_back(plain, fromCheckedUtf8(plain)).second;
+}
+
 bool isBlank(const char* text) noexcept {
     for (; *text != 0; ++text) {
         if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
@@ -197,16 +211,17 @@ pugi::xml_node onlyChildElement(const ReadContext& context, const pugi::xml_node
 
 std::u16string readTextElement(const ReadContext& context, const pugi::xml_node& element) {
     const Attributes attributes(context, element, {"utf16"});
-    std::string text;
-    if (!collectText(element, text))
+    std::string storage;
+    const std::optional<std::string_view> text = textOf(element, storage);
+    if (!text)
         malformed(context, element, "holds elements");
     if (const char* hex = attributes.plain(0)) {
         std::optional<std::u16string> units = fromUtf16Hex(hex);
-        if (!units || !text.empty())
+        if (!units || !text->empty())
             malformed(context, element, "has an invalid utf16 form");
         return std::move(*units);
     }
-    return fromCheckedUtf8(text);
+    return fromCheckedUtf8(*text);
 }
 
 namespace {

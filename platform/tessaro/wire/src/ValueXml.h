@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qz::tessaro::wire::xml {
@@ -28,6 +29,8 @@ struct ReadContext {
     std::string_view source;
     bool servedTypesOnly = false;
     mutable int depth = 0; // values being read, one inside the other
+    // The few type names of a document, each converted once.
+    mutable std::vector<std::pair<std::string_view, std::u16string>> typeNames{};
 };
 
 // Values nest at most this deep (a reply's envelope, its result array, a record and a wrapper's value: 4).
@@ -79,6 +82,8 @@ public:
     const char* plain(std::size_t index) const noexcept { return plain_[index]; }
     // The text of names[index] in either form; nothing when absent.
     std::optional<std::u16string> text(std::size_t index) const;
+    // The same for a type name, which the document repeats.
+    std::optional<std::u16string> typeName(std::size_t index) const;
 
 private:
     const ReadContext& context_;

@@ -1,5 +1,7 @@
 #include "XmlText.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -45,47 +47,89 @@ int hexValue(char c) noexcept {
         return c - 'a' + 10;
     return -1;
 }
+
+// Characters written as they are in element text and attribute values alike.
+constexpr std::array<bool, 128> plainCharacters() {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+    return plain;
+}
+constexpr auto PlainCharacters = plainCharacters();
+
+bool isPlain(char16_t c) noexcept {
+    return c < 0x80 && PlainCharacters[c];
+}
+} // namespace
+
+namespace {
+// Writes the plain units from text[from] on, one byte each, gathered in chunks; gives the index of
+// the first unit that is not plain.
+std::size_t appendPlain(std::string& out, std::u16string_view text, std::size_t from) {
+    const char16_t* from16 = text.data() + from;
+    const char16_t* const end = text.data() + text.size();
+    while (from16 < end) {
+        char chunk[128];
+        char* to = chunk;
+        const char16_t* const stop = from16 + std::min<std::ptrdiff_t>(end - from16, sizeof chunk);
+        while (from16 < stop && isPlain(*from16))
+            *to++ = static_cast<char>(*from16++);
+        out.append(chunk, static_cast<std::size_t>(to - chunk));
+        if (from16 < stop)
+            break;
+    }
+    return static_cast<std::size_t>(from16 - text.data());
+}
+
+// What stands for a unit that is not plain, or nothing for one XML cannot carry; a surrogate pair
+// takes two units (`i` is moved past what was written).
+bool appendSpecial(std::string& out, std::u16string_view text, std::size_t& i, bool forAttribute) {
+    char32_t c = text[i++];
+    switch (c) {
+    case u'&':
+        out += "&amp;";
+        return true;
+    case u'<':
+        out += "&lt;";
+        return true;
+    case u'>':
+        out += "&gt;";
+        return true;
+    case u'\r':
+        out += "&#13;"; // a literal CR would be read back as LF
+        return true;
+    case u'"':
+        out += forAttribute ? "&quot;" : "\"";
+        return true;
+    case u'\t':
+        out += forAttribute ? "&#9;" : "\t"; // attribute values turn literal white space into blanks
+        return true;
+    case u'\n':
+        out += forAttribute ? "&#10;" : "\n";
+        return true;
+    default:
+        break;
+    }
+    if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[i] - 0xDC00);
+        ++i;
+    } else if (c < 0x20 || (c >= 0xD800 && c < 0xE000) || c == 0xFFFE || c == 0xFFFF) {
+        return false;
+    }
+    appendUtf8(out, c);
+    return true;
+}
 } // namespace
 
 bool appendEscaped(std::string& out, std::u16string_view text, bool forAttribute) {
     const std::size_t start = out.size();
-    out.reserve(start + text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        switch (c) {
-        case u'&':
-            out += "&amp;";
-            continue;
-        case u'<':
-            out += "&lt;";
-            continue;
-        case u'>':
-            out += "&gt;";
-            continue;
-        case u'\r':
-            out += "&#13;";
-            continue; // a literal CR would be read back as LF
-        case u'"':
-            out += forAttribute ? "&quot;" : "\"";
-            continue;
-        case u'\t':
-            out += forAttribute ? "&#9;" : "\t"; // attribute values turn literal white space into blanks
-            continue;
-        case u'\n':
-            out += forAttribute ? "&#10;" : "\n";
-            continue;
-        default:
-            break;
-        }
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c < 0x20 || (c >= 0xD800 && c < 0xE000) || c == 0xFFFE || c == 0xFFFF) {
+    std::size_t i = appendPlain(out, text, 0);
+    while (i < text.size()) {
+        if (!appendSpecial(out, text, i, forAttribute)) {
             out.resize(start);
             return false;
         }
-        appendUtf8(out, c);
+        i = appendPlain(out, text, i);
     }
     return true;
 }
@@ -137,6 +181,9 @@ std::optional<std::u16string> fromUtf16Hex(std::string_view hex) {
 }
 
 std::u16string fromCheckedUtf8(std::string_view text) {
+    // Names and most texts are ASCII: one unit per byte, converted as the string is made.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(text.begin(), text.end());
     std::u16string out(text.size(), u'\0');
     const auto* from = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = from + text.size();

@@ -12,7 +12,8 @@
 namespace qz::tessaro::wire {
 
 struct CallResult {
-    Reply reply;         // reply.fault set: the service answered with a fault (err::ServiceFault)
+    Reply reply;         // reply.fault set: the service answered with a fault (err::ServiceFault),
+                         // reply.result then holds any response that came with it
     std::string summary; // for the log: operation, address, HTTP status, elapsed time; never a value
 };
 
@@ -32,6 +33,7 @@ private:
     Configuration configuration_;
     Transport transport_;
     PostOutcome lastOutcome_;
+    std::string body_; // of the request; kept, so that its room serves the next one
 };
 
 // A new identifier, unique within the process and unlikely to repeat across processes.

@@ -34,7 +34,7 @@ struct Request {
 struct Reply {
     std::string requestId;               // may be empty: canned replies need not name the request
     std::optional<std::u16string> fault; // the service's fault text, when it answered with one
-    Value result;                        // when no fault: Empty, Null or a reply object, as a rule
+    Value result; // Empty, Null or a reply object, as a rule; a fault may come with one (else Empty)
 
     bool operator==(const Reply&) const = default;
 };
@@ -45,6 +45,8 @@ struct EncodeOptions {
 };
 
 std::string encodeRequest(const Request& request, const EncodeOptions& options = {});
+// The same into `out`, which it replaces: a caller can keep one buffer for all its requests.
+void encodeRequest(const Request& request, std::string& out, const EncodeOptions& options = {});
 std::string encodeReply(const Reply& reply);
 
 Request decodeRequest(std::string_view xml);

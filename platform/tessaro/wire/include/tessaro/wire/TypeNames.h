@@ -16,7 +16,16 @@ inline constexpr std::u16string_view Variant = u"Variant";
 } // namespace typeName
 
 // Type names, like ProgIDs, match without regard to case (ASCII).
-bool sameTypeName(std::u16string_view a, std::u16string_view b) noexcept;
+inline bool sameTypeName(std::u16string_view a, std::u16string_view b) noexcept {
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
 
 // The kind of value a wrapper type holds (String, Long or Double); nothing for other type names.
 std::optional<Value::Kind> wrappedKind(std::u16string_view typeName) noexcept;

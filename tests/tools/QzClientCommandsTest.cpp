@@ -1,0 +1,177 @@
+// qzclient as a command: what list and code128 print, how a reply is written, how the command
+// line's arguments become the host's objects, and the exit status of each outcome.
+
+#include "CatalogueTable.h"
+#include "QzClientSession.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace qz::test {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> list;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        list.push_back(line);
+    return list;
+}
+
+// Every stub member, with the declared names and types of the operation table.
+TEST(QzClientList, ShowsEveryStubMemberWithItsDeclaredParameters) {
+    const QzClientRun run = runQzClient({"list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> listed = lines(run.out);
+    ASSERT_EQ(listed.size(), 4 + catalogueRows().size() + 1);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 4),
+              (std::vector<std::string>{"Interface_CodErr [get]: BSTR", "Interface_DesErr [get]: BSTR",
+                                        "PortaDelegata [set, get]: _PortaDelegata",
+                                        "norvelLoggerhandler_LogHandler [get, set]: _LogHandler"}));
+    EXPECT_NE(
+        std::find(listed.begin(), listed.end(), "LogError(ProcName: BSTR, ParName: BSTR, ParValue: BSTR)"),
+        listed.end());
+    for (const CatalogueRow& row : catalogueRows()) {
+        std::string line = "Interface_" + row.member + "(";
+        for (const CatalogueParameter& p : row.parameters)
+            line += (line.ends_with("(") ? "" : ", ") + p.name + ": " + p.interfaceName();
+        line += "): _" + row.replyClass;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << line;
+    }
+}
+
+TEST(QzClientCode128, PrintsTheCharacterCodesOfTheEncodedText) {
+    const struct {
+        const char* text;
+        const char* codes;
+    } cases[] = {
+        {"12", "209 49 50 86 211"},
+        {"AB12345CD", "209 65 66 49 50 51 52 53 67 68 90 211"},
+        {"a'b", "209 97 39 39 98 104 211"},
+        {"", ""},
+        {"\xC3\xA9", ""}, // a character the encoder does not take
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QzClientRun run = runQzClient({"code128", c.text});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, std::string(c.codes) + "\n");
+    }
+}
+
+TEST(QzClientUsage, AWrongCommandLineExitsWithTwoAndCallsNothing) {
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"frobnicate"},
+        {"--bogus", "list"},
+        {"--config"},
+        {"list", "extra"},
+        {"--log-dir", "/tmp", "list"},
+        {"code128"},
+        {"code128", "a", "b"},
+        {"call"},
+        {"call", "nessunMembro"},
+        {"call", "PortaDelegata"}, // a property, not a method
+        {"call", "fine", "userName"},
+        {"call", "fine", "=x"},
+        {"call", "fine", "nessuno=1"},
+        {"call", "fine", "userName.a.b=1"},
+        {"call", "aggiornaVisitaAtleta", "Visita.nessuna=1"},
+        {"call", "LogError", "ProcName.x=1"},
+    };
+    for (const std::vector<std::string>& words : cases) {
+        std::string text;
+        for (const std::string& w : words)
+            text += w + " ";
+        SCOPED_TRACE(text);
+        const QzClientRun run = runQzClient(words);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("qzclient: ")) << run.err;
+        EXPECT_EQ(run.err.find("qzhost:"), std::string::npos) << "the library was started: " << run.err;
+    }
+    const QzClientRun help = runQzClient({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: qzclient")) << help.out;
+}
+
+using QzClientCall = QzClientSession;
+
+TEST_F(QzClientCall, WritesEveryPropertyAndElementOfTheReply) {
+    reply("elencoVociTabella.xml",
+          replyEnvelope(
+              "<object type=\"QZ_VORTAK.VortakResponse\">"
+              "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><null/></property>"
+              "<property name=\"Result\" type=\"Variant\"><array>"
+              "<object type=\"QZ_VORTAK.Tabella\">"
+              "<property name=\"codice\" type=\"Tessaro.wrappedString\"><string>01</string></property>"
+              "<property name=\"descrizione\" type=\"Tessaro.wrappedString\"><string>Calcio \"a 5\"&#13;\n"
+              "fine</string></property></object>"
+              "<long>-7</long><double>2.5</double><null/><empty/><string></string>"
+              "<array><long>1</long></array>"
+              "<object type=\"QZ_VORTAK.StreamDebitoInformativo\">"
+              "<property name=\"file\" type=\"Variant\"><bytes>AAEC/w==</bytes></property></object>"
+              "</array></property></object>"));
+    const QzClientRun run = qzclient({"call", "elencoVociTabella"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "CodErr: \"\"\n"
+                       "DesErr: \"\"\n"
+                       "Reply: VortakResponse\n"
+                       "  ErrorCode: null\n"
+                       "  ErrorDescr: Nothing\n"
+                       "  Result: array(8)\n"
+                       "    [0]: Tabella\n"
+                       "      codice: \"01\"\n"
+                       "      descrizione: \"Calcio \\\"a 5\\\"\\r\\nfine\"\n"
+                       "    [1]: -7\n"
+                       "    [2]: 2.5\n"
+                       "    [3]: Null\n"
+                       "    [4]: Empty\n"
+                       "    [5]: \"\"\n"
+                       "    [6]: array(1)\n"
+                       "      [0]: 1\n"
+                       "    [7]: StreamDebitoInformativo\n"
+                       "      file: bytes(4) 00 01 02 ff\n");
+}
+
+// An argument given the value null is a wrapper holding null; one not given is an empty
+// reference. The gate's request trace tells the two apart.
+TEST_F(QzClientCall, NullMakesANullWrapperAndAMissingArgumentIsAnEmptyReference) {
+    std::ifstream in(configuration);
+    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    config.replace(config.find("</gateway>"), 10, "  <traceFile>trace.txt</traceFile>\n</gateway>");
+    const std::filesystem::path traced = folder / "traced.xml";
+    std::ofstream(traced) << config;
+
+    const QzClientRun run = qzclient(traced, {"call", "fine", "USERNAME=null"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ifstream traceFile(folder / "trace.txt");
+    const std::string trace((std::istreambuf_iterator<char>(traceFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(trace.find("name=\"userName\" type=\"Tessaro.wrappedString\"><null/>"), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("name=\"sessionid\" type=\"Tessaro.wrappedLong\"><empty/>"), std::string::npos)
+        << trace;
+}
+
+TEST_F(QzClientCall, AValueTheWrapperRefusesIsAUsageError) {
+    const QzClientRun run = qzclient({"call", "fine", "sessionId=quarantadue"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("qzclient: sessionId=quarantadue: error 13: Type mismatch"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(QzClientCall, WithoutAConfigurationTheLibraryDoesNotStartAndTheCallFails) {
+    const QzClientRun run = runQzClient({"call", "fine"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.starts_with("error 91 qzclient: ")) << run.out;
+    EXPECT_NE(run.err.find("Valorizzare Percorso e nome File XML prima di inizializzare la PORTA"),
+              std::string::npos)
+        << run.err;
+}
+
+} // namespace
+} // namespace qz::test
