@@ -54,9 +54,22 @@ void C_QZ_VORTAK::logSetUp() {
             Variant ignored;
             check(logger().LogLoadHeader(header.inOut(), ignored.out()), libraryName);
         },
-        [](const RuntimeError& error) {
+        [&](const RuntimeError& error) {
             showMessage(u"ERRORE : " + decimalText(error.number()) + u" - " + error.description());
+            startWithoutDestination();
         });
+}
+
+// A failed LogInitialize has taken the new settings all the same, and a logger that an earlier
+// start-up initialised stays initialised: each event would then go to the file that cannot be
+// written and fail, the framework's reports and the stub's calls with it. The logger is started
+// instead with no destination: nothing is written or shown, and its last error still describes
+// every event.
+void C_QZ_VORTAK::startWithoutDestination() {
+    SHORT nowhere = 0; // a log type without destination
+    check(logEnvironment().put_setLogtype(&nowhere), libraryName);
+    check(logger().putref_setEnv(&logEnvironment()), libraryName);
+    check(logger().LogInitialize(), libraryName);
 }
 
 } // namespace qz::gateway

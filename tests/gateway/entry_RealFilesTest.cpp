@@ -56,14 +56,33 @@ TEST_F(EntryOnDisk, AMissingDefaultLogFolderIsReportedAndNotCreated) {
               u"QZ_VORTAK", host::MessageIcon::None);
     EXPECT_FALSE(fs::exists(library.path() / "LOG"));
 
-    // the start-up went on: the stub has its gate, and the logger drops every event
+    // the start-up went on: the stub has its gate
     const ComPtr<_InterfaceStub> s = stub();
     ASSERT_TRUE(s);
     EXPECT_TRUE(gateOf(s.get()));
-    VARIANT_BOOL initialised = VARIANT_TRUE;
-    ASSERT_EQ(logger()->get_isInitialized(&initialised), S_OK);
-    EXPECT_EQ(initialised, VARIANT_FALSE);
     EXPECT_TRUE(scripted.windows().shown.empty());
+
+    // the logger writes nowhere, yet a failed call is still reported (nothing listens on the port)
+    const ComPtr<wrappedString> text = createObject<wrappedString>(progIdWrappedString);
+    const ComPtr<wrappedLong> number = createObject<wrappedLong>(progIdWrappedLong);
+    wrappedString* t = text.get();
+    wrappedLong* n = number.get();
+    ComPtr<_VortakResponse> reply;
+    ASSERT_EQ(s->Interface_elencoPraticaDebitoria(&t, &n, &t, reply.put()), S_OK);
+    EXPECT_FALSE(reply);
+    EXPECT_EQ(codErr(s.get()), u"50005");
+    EXPECT_FALSE(desErr(s.get()).empty());
+    EXPECT_FALSE(fs::exists(library.path() / "LOG"));
+}
+
+TEST_F(EntryOnDisk, WithoutLogFolderAMissingConfigurationIsStillReported) {
+    fs::remove(configuration.path() / "gateway.xml");
+    ASSERT_EQ(entry->InizializzazioneQZ(), S_OK);
+    ASSERT_EQ(scripted.messageBoxes().shown.size(), 2u);
+    EXPECT_EQ(utf8(scripted.messageBoxes().shown[0].title), "QZ_VORTAK");
+    EXPECT_EQ(utf8(scripted.messageBoxes().shown[1].title), "FILE CONFIGURAZIONE QZ NON TROVATO");
+    EXPECT_TRUE(scripted.windows().shown.empty());
+    EXPECT_FALSE(gateOf(stub().get()));
 }
 
 TEST_F(EntryOnDisk, AFolderNamedDebugDatIsNoMarker) {

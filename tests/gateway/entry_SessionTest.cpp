@@ -143,6 +143,29 @@ TEST_F(EntrySession, ASecondStartUpBeginsTheLogAfreshWithANewGateAndStub) {
     EXPECT_TRUE(logWithoutTimes().ends_with(infoBlock("0", callReport("elencoPraticaDebitoria"))));
 }
 
+TEST_F(EntrySession, ASecondStartUpWhoseLogCannotBeWrittenGoesOnWithoutLog) {
+    configure(folder.text(), u"gateway.xml");
+    ASSERT_EQ(entry->InizializzazioneQZ(), S_OK);
+    ASSERT_EQ(entry->put_PercorsoLOG(Bstr(u"C:\\Missing").get()), S_OK);
+    scripted.files().failOpen(u"C:\\Missing\\QZ_VORTAK.Log", err::PathNotFound);
+    addMarker(); // in C:\Log: no marker for C:\Missing
+
+    // the logger, initialised by the first start-up, does not try the file again for each event
+    ASSERT_EQ(entry->InizializzazioneQZ(), S_OK);
+    ASSERT_EQ(scripted.messageBoxes().shown.size(), 1u);
+    EXPECT_EQ(utf8(scripted.messageBoxes().shown[0].text).rfind("ERRORE : 76 - ", 0), 0u);
+    EXPECT_TRUE(scripted.windows().shown.empty());
+    const ComPtr<_InterfaceStub> s = stub();
+    ASSERT_TRUE(gateOf(s.get()));
+    EXPECT_TRUE(elencoPraticaDebitoria(s.get()));
+    EXPECT_EQ(codErr(s.get()), u"");
+    std::ofstream(folder.path() / "replies" / "elencoPraticaDebitoria.fault") << "Pratica inesistente\n";
+    EXPECT_FALSE(elencoPraticaDebitoria(s.get()));
+    EXPECT_EQ(codErr(s.get()), u"50011");
+    EXPECT_EQ(desErr(s.get()), u"Pratica inesistente");
+    EXPECT_EQ(logFile(), startOfLog()); // the first start-up's log, untouched
+}
+
 TEST_F(EntrySession, PathsAreJoinedAsTheyAre) {
     // trailing backslashes give two in a row, in the configuration path and in the log paths
     configure(folder.text() + u"\\", u"gateway.xml", u"C:\\Log\\");

@@ -8,7 +8,15 @@
 
 namespace qz::tessaro {
 
-class Parametro : public Object<Parametro, _Parametro> {
+// How the gate reads a parameter object that Tessaro made, without the copies that its public
+// members make; known only inside Tessaro.so.
+struct IParameterContent : IUnknown {
+    QZ_INTERFACE(IParameterContent, "{EA71AF95-CE43-4974-9ED0-89889155E15D}")
+    virtual const std::u16string& typeName() const = 0;
+    virtual const std::u16string& wireName() const = 0;
+};
+
+class Parametro : public Object<Parametro, _Parametro, IParameterContent> {
 public:
     HRESULT get_TypeName(BSTR* result) override;
     HRESULT put_TypeName(BSTR value) override;
@@ -20,6 +28,9 @@ public:
     HRESULT put_AuxText(BSTR value) override;
     HRESULT get_AuxNumber(LONG* result) override;
     HRESULT put_AuxNumber(LONG value) override;
+
+    const std::u16string& typeName() const override { return typeName_; }
+    const std::u16string& wireName() const override { return wireName_; }
 
     // For the gate's result object.
     void setTypeName(std::u16string name) { typeName_ = std::move(name); }

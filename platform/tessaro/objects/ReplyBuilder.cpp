@@ -8,7 +8,7 @@
 #include "qzcom/SafeArray.h"
 #include "qzcom/Text.h"
 #include "tessaro/ErrorNumbers.h"
-#include "tessaro/Wrappers.h"
+#include "Wrappers.h"
 #include "tessaro/wire/TypeNames.h"
 
 #include <algorithm>
@@ -23,39 +23,23 @@ using wire::Value;
     throw RuntimeError(err::UnexpectedType, err::Source, fromUtf8("reply of an unexpected type: " + what));
 }
 
-template <class W, class Put>
-void fillWrapper(IDispatch* object, std::u16string_view typeName, const Value& value, Put put) {
-    const ComPtr<W> wrapper = queryInterface<W>(object);
-    if (!wrapper)
-        unfit(nameText(typeName) + " is no " + toUtf8(W::interfaceName));
-    if (value.isNull())
-        return; // a new wrapper is null
-    check(put(*wrapper));
-}
-
-// A wrapper of the given type holding value (Null: a null wrapper).
-ComPtr<IDispatch> wrapper(ClassCache& classes, std::u16string_view typeName, Value::Kind kind,
-                          const Value& value) {
+// A wrapper of the given kind holding value (Null: a null wrapper). The wrapper classes are
+// Tessaro's own, which their ProgIDs always name: they are made and filled here directly.
+ComPtr<IDispatch> wrapper(std::u16string_view typeName, Value::Kind kind, const Value& value) {
     if (!value.isNull() && value.kind() != kind)
         unfit("a value that does not fit " + nameText(typeName));
-    ComPtr<IDispatch> object = classes.wrapperClass(kind, typeName).create();
+    const auto filled = [&](auto made) {
+        made->setContent(value);
+        return ComPtr<IDispatch>(made->template as<IDispatch>());
+    };
     switch (kind) {
     case Value::Kind::String:
-        fillWrapper<wrappedString>(object.get(), typeName, value, [&](wrappedString& w) {
-            const Bstr text(value.string());
-            return w.put_Value(text.get());
-        });
-        break;
+        return filled(make<WrappedString>());
     case Value::Kind::Long:
-        fillWrapper<wrappedLong>(object.get(), typeName, value,
-                                 [&](wrappedLong& w) { return w.put_Value(value.longValue()); });
-        break;
+        return filled(make<WrappedLong>());
     default:
-        fillWrapper<wrappedDouble>(object.get(), typeName, value,
-                                   [&](wrappedDouble& w) { return w.put_Value(value.doubleValue()); });
-        break;
+        return filled(make<WrappedDouble>());
     }
-    return object;
 }
 
 class Builder {
@@ -120,7 +104,7 @@ private:
         if (property.value.isEmpty())
             return nullptr;
         if (auto kind = wire::wrappedKind(property.typeName))
-            return wrapper(classes_, property.typeName, *kind, property.value);
+            return wrapper(property.typeName, *kind, property.value);
         if (property.value.kind() != Value::Kind::Object)
             unfit("a value that does not fit " + nameText(property.typeName));
         return object(property.value.object());
@@ -144,13 +128,6 @@ ClassCache::Class& ClassCache::classOf(std::u16string_view typeName) {
         !factory)
         unfit("there is no class " + nameText(typeName));
     return *classes_.emplace_back(std::make_unique<Class>(std::u16string(typeName), std::move(factory)));
-}
-
-ClassCache::Class& ClassCache::wrapperClass(wire::Value::Kind kind, std::u16string_view typeName) {
-    Class*& known = wrappers_[kind == Value::Kind::String ? 0 : kind == Value::Kind::Long ? 1 : 2];
-    if (!known)
-        known = &classOf(typeName);
-    return *known;
 }
 
 ComPtr<IDispatch> ClassCache::Class::create() const {

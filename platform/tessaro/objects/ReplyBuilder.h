@@ -8,7 +8,6 @@
 #include "qzcom/Variant.h"
 #include "tessaro/wire/Value.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,12 +38,9 @@ public:
 
     // Raises err::UnexpectedType for a type Tessaro does not create or a class that is not there.
     Class& classOf(std::u16string_view typeName);
-    // The same for the wrapper type of a kind (String, Long or Double), kept at hand.
-    Class& wrapperClass(wire::Value::Kind kind, std::u16string_view typeName);
 
 private:
     std::vector<std::unique_ptr<Class>> classes_;
-    std::array<Class*, 3> wrappers_{};
 };
 
 // Empty, Null or the reply object; any other kind of result does not fit.

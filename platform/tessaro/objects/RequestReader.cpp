@@ -10,6 +10,7 @@
 #include "tessaro/Wrappers.h"
 #include "tessaro/wire/TypeNames.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qz::tessaro {
@@ -163,7 +164,9 @@ private:
         if (!desc)
             unfit(where, "gives no type information");
         wire::Object out{std::move(typeName), {}};
-        out.properties.reserve(desc->members.size());
+        out.properties.reserve(static_cast<std::size_t>(std::count_if(
+            desc->members.begin(), desc->members.end(),
+            [](const MemberDesc& member) { return member.kind == MemberKind::Get && member.params.empty(); })));
         for (const MemberDesc& member : desc->members) {
             if (member.kind != MemberKind::Get || !member.params.empty())
                 continue;

@@ -3,10 +3,20 @@
 
 #include "qzcom/Object.h"
 #include "tessaro/Wrappers.h"
+#include "tessaro/wire/Value.h"
 
 #include <string>
 
 namespace qz::tessaro {
+
+// How the gate reads and fills a wrapper that Tessaro made, without the copies that its public
+// members make; known only inside Tessaro.so.
+struct IWrapperContent : IUnknown {
+    QZ_INTERFACE(IWrapperContent, "{5219DED0-7A60-4DC7-B77E-0F44F34597C2}")
+    virtual wire::Value content() const = 0; // Null, or the value held
+    // Null, or a value of the wrapper's kind (anything else leaves the wrapper as it is).
+    virtual void setContent(const wire::Value& value) = 0;
+};
 
 template <class Interface, class Held>
 struct WrapperTraits;
@@ -30,7 +40,7 @@ template <>
 struct WrapperTraits<wrappedDouble, double> : NumberTraits<double> {};
 
 template <class Interface, class Held>
-class Wrapper : public Object<Wrapper<Interface, Held>, Interface> {
+class Wrapper : public Object<Wrapper<Interface, Held>, Interface, IWrapperContent> {
     using Traits = WrapperTraits<Interface, Held>;
     using Arg = typename Traits::Arg;
     using Out = typename Traits::Out;
@@ -58,6 +68,39 @@ public:
         if (null_)
             value_ = Held{};
         return S_OK;
+    }
+
+    wire::Value content() const override {
+        if (null_)
+            return wire::Null{};
+        if constexpr (std::is_same_v<Held, LONG>)
+            return wire::Value(std::int32_t{value_});
+        else
+            return wire::Value(value_);
+    }
+    void setContent(const wire::Value& value) override {
+        if (value.isNull()) {
+            null_ = true;
+            value_ = Held{};
+            return;
+        }
+        if constexpr (std::is_same_v<Held, std::u16string>) {
+            if (value.kind() == wire::Value::Kind::String)
+                value_ = value.string();
+            else
+                return;
+        } else if constexpr (std::is_same_v<Held, LONG>) {
+            if (value.kind() == wire::Value::Kind::Long)
+                value_ = value.longValue();
+            else
+                return;
+        } else {
+            if (value.kind() == wire::Value::Kind::Double)
+                value_ = value.doubleValue();
+            else
+                return;
+        }
+        null_ = false;
     }
 
 private:

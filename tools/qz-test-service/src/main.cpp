@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -179,6 +180,13 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A test that dies without stopping its service must not leave it running (and holding the
+    // test runner's output pipe open): the service goes when the process that started it goes.
+    const pid_t starter = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != starter)
+        return 0;
+
     std::string problem;
     const std::optional<Options> options =
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), problem);

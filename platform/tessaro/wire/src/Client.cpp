@@ -58,7 +58,7 @@ CallResult Client::call(Request request) {
     bool traced = !trace.enabled() ||
                   trace.writeRequest(request, transport_.displayAddress(), transport_.sendsAuthorization());
 
-    lastOutcome_ = transport_.post(body_);
+    transport_.post(body_, lastOutcome_);
     std::string summary = transport_.describe(lastOutcome_);
     if (trace.enabled())
         traced = trace.writeOutcome(summary) && traced;
@@ -70,7 +70,9 @@ CallResult Client::call(Request request) {
 
     CallResult result;
     try {
-        result.reply = decodeReply(lastOutcome_.body, request.requestId);
+        result.reply = decodeReply(lastOutcome_.body, request.requestId, replyRoom_);
+        if (replyRoom_.capacity() > 1024 * 1024)
+            replyRoom_ = std::string(); // a rare huge reply is not kept for ever
     } catch (const RuntimeError& error) {
         const std::string what =
             error.number() == err::UnexpectedType ? "reply of an unexpected type" : "malformed reply";

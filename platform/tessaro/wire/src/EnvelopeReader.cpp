@@ -12,8 +12,8 @@ namespace qz::tessaro::wire {
 
 namespace {
 pugi::xml_node parseEnvelope(std::string_view xmlText, pugi::xml_document& doc,
-                             const xml::ReadContext& context, const char* rootName) {
-    if (auto problem = xml::parseSafely(xmlText, doc))
+                             const xml::ReadContext& context, const char* rootName, std::string* room = nullptr) {
+    if (auto problem = xml::parseSafely(xmlText, doc, room))
         throw RuntimeError(err::ReplyMalformed, err::Source, fromUtf8(problem->message));
     const pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), rootName) != 0)
@@ -76,9 +76,14 @@ Request decodeRequest(std::string_view xmlText) {
 }
 
 Reply decodeReply(std::string_view xmlText, std::string_view expectedRequestId) {
+    std::string room;
+    return decodeReply(xmlText, expectedRequestId, room);
+}
+
+Reply decodeReply(std::string_view xmlText, std::string_view expectedRequestId, std::string& room) {
     const xml::ReadContext context{xmlText, true};
     pugi::xml_document doc;
-    const pugi::xml_node root = parseEnvelope(xmlText, doc, context, "reply");
+    const pugi::xml_node root = parseEnvelope(xmlText, doc, context, "reply", &room);
     const xml::Attributes attributes(context, root, {"version", "requestId"});
 
     Reply reply;

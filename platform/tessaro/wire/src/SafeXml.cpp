@@ -163,7 +163,7 @@ std::size_t lineOf(std::string_view text, std::size_t offset) noexcept {
     return line;
 }
 
-std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc) {
+std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc, std::string* room) {
     if (auto problem = checkCharacters(text))
         return problem;
     if (auto problem = checkMarkup(text))
@@ -171,8 +171,13 @@ std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document&
 
     constexpr unsigned options = pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute |
                                  pugi::parse_cdata | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    pugi::xml_parse_result result;
+    if (room) {
+        room->assign(text);
+        result = doc.load_buffer_inplace(room->data(), room->size(), options, pugi::encoding_utf8);
+    } else {
+        result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    }
     if (!result)
         return problemAt(text, static_cast<std::size_t>(result.offset),
                          std::string("not well-formed XML (") + result.description() + ")");

@@ -43,6 +43,7 @@ bool isTlsError(CURLcode code) noexcept {
 
 // Room for a typical reply, so that the body is not copied again and again as it arrives.
 constexpr std::size_t InitialBodyCapacity = 16 * 1024;
+constexpr std::size_t MaxKeptBodyCapacity = 1024 * 1024;
 
 std::string ms(std::chrono::milliseconds duration) {
     return std::to_string(duration.count()) + " ms";
@@ -155,8 +156,19 @@ bool Transport::sendsAuthorization() const noexcept {
 }
 
 PostOutcome Transport::post(std::string_view body) {
-    Impl& self = *impl_;
     PostOutcome outcome;
+    post(body, outcome);
+    return outcome;
+}
+
+void Transport::post(std::string_view body, PostOutcome& outcome) {
+    Impl& self = *impl_;
+    std::string room = std::move(outcome.body);
+    room.clear();
+    if (room.capacity() > MaxKeptBodyCapacity)
+        room = std::string(); // a rare huge reply is not kept for ever
+    outcome = PostOutcome{};
+    outcome.body = std::move(room);
     self.body = &outcome.body;
     outcome.body.reserve(std::min<std::size_t>(self.configuration.replyLimit, InitialBodyCapacity));
     self.received = 0;
@@ -181,7 +193,7 @@ PostOutcome Transport::post(std::string_view body) {
     if (code == CURLE_OK) {
         if (outcome.httpStatus < 200 || outcome.httpStatus > 299)
             outcome.failure = PostFailure::HttpStatus;
-        return outcome;
+        return;
     }
     outcome.detail = self.errorBuffer[0] != 0 ? self.errorBuffer : curl_easy_strerror(code);
     if (code == CURLE_OPERATION_TIMEDOUT)
@@ -192,7 +204,6 @@ PostOutcome Transport::post(std::string_view body) {
         outcome.failure = PostFailure::TlsFailure;
     else
         outcome.failure = PostFailure::ConnectionFailed;
-    return outcome;
 }
 
 std::string Transport::describe(const PostOutcome& outcome) const {

@@ -33,7 +33,8 @@ private:
     Configuration configuration_;
     Transport transport_;
     PostOutcome lastOutcome_;
-    std::string body_; // of the request; kept, so that its room serves the next one
+    std::string body_;      // of the request; kept, so that its room serves the next one
+    std::string replyRoom_; // the decoder's copy of the reply, kept for the same reason
 };
 
 // A new identifier, unique within the process and unlikely to repeat across processes.

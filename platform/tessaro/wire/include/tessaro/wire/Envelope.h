@@ -52,6 +52,9 @@ std::string encodeReply(const Reply& reply);
 Request decodeRequest(std::string_view xml);
 // `expectedRequestId`: when both it and the reply's identifier are given they must match.
 Reply decodeReply(std::string_view xml, std::string_view expectedRequestId = {});
+// The same with `room` for the parser's copy of the document: a caller that keeps it for one reply
+// after another allocates no new copy each time.
+Reply decodeReply(std::string_view xml, std::string_view expectedRequestId, std::string& room);
 
 bool isValidRequestId(std::string_view id) noexcept;
 

@@ -36,6 +36,9 @@ public:
     Transport& operator=(const Transport&) = delete;
 
     PostOutcome post(std::string_view body);
+    // The same into `outcome`, which it replaces; the room of its body serves the reply, so that a
+    // caller that keeps one outcome allocates no new body for each call.
+    void post(std::string_view body, PostOutcome& outcome);
 
     // What happened, where and how long it took, without any content of the exchange.
     std::string describe(const PostOutcome& outcome) const;
