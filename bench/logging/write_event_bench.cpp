@@ -6,12 +6,14 @@
 #include "qzcom/Text.h"
 #include "qzhost/GeneralDate.h"
 #include "qzhost/Services.h"
+#include "support/LogSettings.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -29,14 +31,7 @@ std::string blockBytes() {
 void writeEvent(benchmark::State& state) {
     auto env = lumvek::createLogEnvironment();
     auto handler = lumvek::createLogHandler();
-    qz::Bstr path(qz::fromUtf8(folder)), name(u"handler.log");
-    SHORT type = 1, level = 3;
-    VARIANT_BOOL append = VARIANT_FALSE;
-    env->put_setFileLogPath(path.inOut());
-    env->put_setFileLog(name.inOut());
-    env->put_setLogtype(&type);
-    env->put_setLogLevel(&level);
-    env->put_setAppendMode(&append);
+    qz::testsupport::applyLogSettings(*env, {qz::fromUtf8(folder), u"handler.log", 1, 3, false});
     handler->putref_setEnv(env.get());
     if (handler->LogInitialize() != S_OK)
         state.SkipWithError("LogInitialize failed");
@@ -83,17 +78,18 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumvek-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    std::optional<qz::testsupport::TempFolder> temp;
+    try {
+        temp.emplace("lumvek-bench");
+    } catch (const std::runtime_error&) {
         return 1;
-    folder = pattern;
+    }
+    folder = temp->str();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.perCall.count("bareAppend") != 0 && reporter.perCall.count("writeEvent") != 0) {
         const double ratio = reporter.perCall["writeEvent"] / reporter.perCall["bareAppend"];
         std::printf("WriteEvent / bare fopen-append-fclose = %.3f (target <= 1.5)\n", ratio);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     return 0;
 }

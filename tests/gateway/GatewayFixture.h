@@ -8,6 +8,7 @@
 #include "qzhost/GeneralDate.h"
 #include "qzhost/ScriptedServices.h"
 #include "service/ServiceInterfaces.h"
+#include "support/LogSettings.h"
 #include "tessaro/Tessaro.h"
 
 #include <functional>
@@ -152,14 +153,8 @@ protected:
         now = utf8(host::generalDate(scripted.clock().time));
         logger = lumvek::createLogHandler();
         const ComPtr<_LogEnvironment> env = lumvek::createLogEnvironment();
-        Bstr path(u"C:\\Log"), name(u"stub.log");
-        SHORT type = 1, level = 1; // a log file, errors only
-        VARIANT_BOOL append = VARIANT_FALSE;
-        env->put_setFileLogPath(path.inOut());
-        env->put_setFileLog(name.inOut());
-        env->put_setLogtype(&type);
-        env->put_setLogLevel(&level);
-        env->put_setAppendMode(&append);
+        // a log file, errors only
+        testsupport::applyLogSettings(*env, {u"C:\\Log", u"stub.log", 1, 1, false});
         logger->putref_setEnv(env.get());
         logger->LogInitialize();
         stub = createObject<_InterfaceStub>(u"QZ_VORTAK.InterfaceStub");

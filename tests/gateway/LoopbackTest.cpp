@@ -3,25 +3,20 @@
 
 #include "GatewayFixture.h"
 #include "qztestservice/ServiceProcess.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 
 namespace qz::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void writeFile(const fs::path& file, const std::string& content) {
-    std::ofstream(file, std::ios::binary) << content;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 const std::string replyHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\">";
 const std::string responseReply =
@@ -37,9 +32,8 @@ const std::string responseReply =
 class Loopback : public StubFixture {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qz-gateway-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        temp.emplace("qz-gateway");
+        folder = temp->path();
         fs::create_directory(replies());
         service = std::make_unique<testservice::ServiceProcess>(
             testservice::ServiceOptions{replies(), requests(), folder / "gateway.xml", {}, {}});
@@ -62,8 +56,7 @@ protected:
     }
     void TearDown() override {
         service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        temp.reset();
     }
 
     fs::path replies() const { return folder / "replies"; }
@@ -99,6 +92,7 @@ protected:
         return response;
     }
 
+    std::optional<testsupport::TempFolder> temp;
     fs::path folder;
     std::unique_ptr<testservice::ServiceProcess> service;
     ComPtr<_PortaDelegata> framework;

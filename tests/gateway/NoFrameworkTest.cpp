@@ -2,10 +2,12 @@
 // cannot be created. Runs on a registration store without Tessaro, made before anything loads.
 
 #include "GatewayFixture.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace qz::test {
 namespace {
@@ -16,24 +18,20 @@ public:
     void SetUp() override {
         const char* store = std::getenv("QZCOM_REGISTRY");
         ASSERT_NE(store, nullptr) << "run with the build's store in QZCOM_REGISTRY";
-        char pattern[] = "/tmp/qz-store-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        temp_.emplace("qz-store");
+        const std::filesystem::path registry = *temp_ / "registry.txt";
         std::ifstream in(store);
-        std::ofstream out(folder_ / "registry.txt");
+        std::ofstream out(registry);
         for (std::string line; std::getline(in, line);)
             if (line.find("Tessaro") == std::string::npos)
                 out << line << "\n";
         out.close();
-        ::setenv("QZCOM_REGISTRY", (folder_ / "registry.txt").c_str(), 1);
+        ::setenv("QZCOM_REGISTRY", registry.c_str(), 1);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { temp_.reset(); }
 
 private:
-    std::filesystem::path folder_;
+    std::optional<testsupport::TempFolder> temp_;
 };
 const auto* const storeWithoutFramework = ::testing::AddGlobalTestEnvironment(new StoreWithoutFramework);
 

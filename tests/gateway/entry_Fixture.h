@@ -8,6 +8,8 @@
 #include "lumvek/Lumvek.h"
 #include "qzhost/GeneralDate.h"
 #include "qzhost/ScriptedServices.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 #include "tessaro/Tessaro.h"
 
 #include <cstdlib>
@@ -20,30 +22,15 @@ namespace qz::test {
 
 namespace fs = std::filesystem;
 
-// A folder on disk for one test, removed with everything in it at the end.
-class TempFolder {
+// A folder on disk for one test, its path as the host's text, and files put into it.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/qz-entry-XXXXXX";
-        if (!::mkdtemp(pattern))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::u16string text() const { return fromUtf8(path_.string()); }
+    TempFolder()
+        : testsupport::TempFolder("qz-entry") {}
+    std::u16string text() const { return fromUtf8(path().string()); }
     void write(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
+        testsupport::writeFile(path() / name, content);
     }
-
-private:
-    fs::path path_;
 };
 
 class EntryFixture : public ::testing::Test {

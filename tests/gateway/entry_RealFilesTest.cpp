@@ -89,16 +89,14 @@ TEST_F(EntryOnDisk, AFolderNamedDebugDatIsNoMarker) {
     fs::create_directories(library.path() / "LOG" / "Debug.dat");
     ASSERT_EQ(entry->InizializzazioneQZ(), S_OK);
     EXPECT_TRUE(scripted.messageBoxes().shown.empty());
-    std::ifstream in(library.path() / "LOG" / "QZ_VORTAK.Log", std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string log = testsupport::readFile(library.path() / "LOG" / "QZ_VORTAK.Log");
     EXPECT_EQ(log, startOfLog()); // the error level: no information event
 
     // an ordinary file of that name is the marker
     fs::remove(library.path() / "LOG" / "Debug.dat");
     std::ofstream(library.path() / "LOG" / "Debug.dat").close();
     ASSERT_EQ(entry->InizializzazioneQZ(), S_OK);
-    std::ifstream again(library.path() / "LOG" / "QZ_VORTAK.Log", std::ios::binary);
-    const std::string verbose((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    const std::string verbose = testsupport::readFile(library.path() / "LOG" / "QZ_VORTAK.Log");
     EXPECT_TRUE(verbose.ends_with(startEvent())) << verbose;
 }
 

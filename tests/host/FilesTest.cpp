@@ -1,8 +1,9 @@
 #include "qzhost/Files.h"
 
-#include "TempFolder.h"
 #include "qzcom/Text.h"
 #include "qzhost/Paths.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@ namespace {
 
 using qz::host::OpenMode;
 using qz::host::PosixFileSystem;
+using qz::testsupport::readFile;
+using qz::testsupport::TempFolder;
 
 std::u16string u16(const std::string& s) {
     return qz::fromUtf8(s);
@@ -30,7 +33,7 @@ protected:
         file->close();
     }
 
-    TempFolder folder;
+    TempFolder folder{"qzhost"};
     PosixFileSystem files;
 };
 
@@ -42,7 +45,7 @@ TEST(Paths, EachBackslashBecomesASlashAndNothingElseChanges) {
 
 TEST_F(Files, LinesEndWithCrLfInWindows1252) {
     writeLines("a.log", OpenMode::Anew, {u"caffè €", u"", u"fuori → pagina"});
-    EXPECT_EQ(TempFolder::read(folder.path() / "a.log"), "caff\xE8 \x80\r\n\r\nfuori ? pagina\r\n");
+    EXPECT_EQ(readFile(folder.path() / "a.log"), "caff\xE8 \x80\r\n\r\nfuori ? pagina\r\n");
 }
 
 TEST_F(Files, WriteAddsNoLineEnd) {
@@ -51,17 +54,17 @@ TEST_F(Files, WriteAddsNoLineEnd) {
     file->writeLine(u" end");
     file->write(u"tail");
     file->close();
-    EXPECT_EQ(TempFolder::read(folder.path() / "a.log"), "block end\r\ntail");
+    EXPECT_EQ(readFile(folder.path() / "a.log"), "block end\r\ntail");
 }
 
 TEST_F(Files, AppendKeepsWhatIsThereAndAnewEmptiesIt) {
     writeLines("a.log", OpenMode::Append, {u"one"}); // created when missing
     writeLines("a.log", OpenMode::Append, {u"two"});
-    EXPECT_EQ(TempFolder::read(folder.path() / "a.log"), "one\r\ntwo\r\n");
+    EXPECT_EQ(readFile(folder.path() / "a.log"), "one\r\ntwo\r\n");
     writeLines("a.log", OpenMode::Anew, {u"three"});
-    EXPECT_EQ(TempFolder::read(folder.path() / "a.log"), "three\r\n");
+    EXPECT_EQ(readFile(folder.path() / "a.log"), "three\r\n");
     files.open(at("a.log"), OpenMode::Anew, u"QZ_VORTAK")->close();
-    EXPECT_EQ(TempFolder::read(folder.path() / "a.log"), "");
+    EXPECT_EQ(readFile(folder.path() / "a.log"), "");
 }
 
 TEST_F(Files, DoubledBackslashIsOpenedAsItIs) {
@@ -69,7 +72,7 @@ TEST_F(Files, DoubledBackslashIsOpenedAsItIs) {
     auto file = files.open(u16(folder.str()) + u"\\\\a.log", OpenMode::Append, u"QZ_VORTAK");
     file->writeLine(u"y");
     file->close();
-    EXPECT_EQ(TempFolder::read(folder.path() / "a.log"), "x\r\ny\r\n");
+    EXPECT_EQ(readFile(folder.path() / "a.log"), "x\r\ny\r\n");
 }
 
 TEST_F(Files, FailuresCarryThePlatformNumberThePathAndTheSource) {

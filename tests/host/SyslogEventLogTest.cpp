@@ -1,7 +1,7 @@
 #include "qzhost/SyslogEventLog.h"
 
-#include "TempFolder.h"
 #include "qzcom/RuntimeError.h"
+#include "support/TempFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +15,7 @@ namespace {
 
 using qz::host::EventType;
 using qz::host::SyslogEventLog;
+using qz::testsupport::TempFolder;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -66,7 +67,7 @@ private:
 
 class Syslog : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TempFolder folder{"qzhost"};
     std::string socketPath = folder.str() + "/log";
     FakeSystemLog systemLog{socketPath};
     SyslogEventLog log{socketPath};
@@ -115,7 +116,7 @@ TEST_F(Syslog, AnEntryTooLongForTheSocketIsCutNotLost) {
 }
 
 TEST(SyslogMissing, NoSocketIsReportedAndAnEntryIsRefused) {
-    TempFolder folder;
+    TempFolder folder{"qzhost"};
     SyslogEventLog log(folder.str() + "/none");
     EXPECT_FALSE(log.available());
     log.start(u"QZ_VORTAK.Log");

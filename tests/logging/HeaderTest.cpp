@@ -78,7 +78,7 @@ TEST_F(HeaderTest, MoreThan32767ItemsOverflowTheCounter) {
     EXPECT_EQ(written, ("Init File di Log: " + now + "\r\n").size() + 32767u * 3u);
 
     qz::collectionAdd(header.get(), Variant::fromString(u"x"));
-    const RaisedError e = raisedBy(loadHeader());
+    const Raised e = raisedBy(loadHeader());
     EXPECT_EQ(e.number, qz::err::Overflow);
     EXPECT_EQ(e.source, u"Lumvek");
     EXPECT_EQ(logFile().size(), written);

@@ -146,7 +146,7 @@ TEST_F(LogHandlerTest, ErrorcodeOutside32BitsFailsWithOverflowAfterTakingTheMess
     for (std::u16string_view code : {u"99999999999", u"2147483648", u"-2147483649"}) {
         const EventResult r = writeEvent(u"troppo", code, 30);
         EXPECT_EQ(r.hr, qz::hresultOf(qz::err::Overflow)) << ansi(code);
-        const RaisedError e = raisedBy(r.hr);
+        const Raised e = raisedBy(r.hr);
         EXPECT_EQ(e.number, qz::err::Overflow);
         EXPECT_EQ(e.source, u"Lumvek");
         EXPECT_EQ(lastError().descrizione, u"troppo");
@@ -341,7 +341,7 @@ TEST_F(LogHandlerTest, UninitialisedWriteEventRecordsTheLastErrorAndWritesNothin
 
 TEST_F(LogHandlerTest, InitializeWithoutEnvironmentFails) {
     const HRESULT hr = handler->LogInitialize();
-    const RaisedError e = raisedBy(hr);
+    const Raised e = raisedBy(hr);
     EXPECT_EQ(e.number, qz::err::ObjectVariableNotSet);
     EXPECT_EQ(e.source, u"Lumvek");
     VARIANT_BOOL initialised = VARIANT_TRUE;

@@ -9,6 +9,8 @@
 #include "qzcom/Text.h"
 #include "qzhost/GeneralDate.h"
 #include "qzhost/ScriptedServices.h"
+#include "support/LogSettings.h"
+#include "support/Raised.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -49,16 +51,7 @@ protected:
 
     void configure(const Settings& s) {
         settings = s;
-        BSTR path = qz::allocBstr(s.path), name = qz::allocBstr(s.name);
-        SHORT type = s.type, level = s.level;
-        VARIANT_BOOL append = s.append ? VARIANT_TRUE : VARIANT_FALSE;
-        env->put_setFileLogPath(&path);
-        env->put_setFileLog(&name);
-        env->put_setLogtype(&type);
-        env->put_setLogLevel(&level);
-        env->put_setAppendMode(&append);
-        SysFreeString(path);
-        SysFreeString(name);
+        qz::testsupport::applyLogSettings(*env, {s.path, s.name, s.type, s.level, s.append});
         ASSERT_EQ(handler->putref_setEnv(env.get()), S_OK);
     }
     HRESULT initialize(const Settings& s = {}) {
@@ -101,17 +94,7 @@ protected:
 };
 
 // The number and source of the thread's error information after a failing call.
-struct RaisedError {
-    std::int32_t number;
-    std::u16string source;
-};
-inline RaisedError raisedBy(HRESULT hr) {
-    try {
-        qz::check(hr);
-    } catch (const qz::RuntimeError& e) {
-        return {e.number(), e.source()};
-    }
-    return {0, {}};
-}
+using qz::testsupport::Raised;
+using qz::testsupport::raisedBy;
 
 } // namespace lumvek::test

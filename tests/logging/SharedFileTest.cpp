@@ -3,10 +3,11 @@
 #include "lumvek/Lumvek.h"
 #include "qzcom/Bstr.h"
 #include "qzcom/Text.h"
+#include "support/Files.h"
+#include "support/LogSettings.h"
+#include "support/TempFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -15,37 +16,12 @@
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumvek-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using qz::testsupport::TempFolder;
 
 void logEvents(const std::string& folder, int writer, int events) {
     auto env = lumvek::createLogEnvironment();
     auto handler = lumvek::createLogHandler();
-    qz::Bstr path(qz::fromUtf8(folder)), name(u"shared.log");
-    SHORT type = 1, level = 3;
-    VARIANT_BOOL append = VARIANT_TRUE;
-    env->put_setFileLogPath(path.inOut());
-    env->put_setFileLog(name.inOut());
-    env->put_setLogtype(&type);
-    env->put_setLogLevel(&level);
-    env->put_setAppendMode(&append);
+    qz::testsupport::applyLogSettings(*env, {qz::fromUtf8(folder), u"shared.log", 1, 3, true});
     handler->putref_setEnv(env.get());
     ASSERT_EQ(handler->LogInitialize(), S_OK);
     for (int i = 0; i < events; ++i) {
@@ -59,7 +35,7 @@ void logEvents(const std::string& folder, int writer, int events) {
 }
 
 TEST(SharedLogFile, HandlersOnSeveralThreadsInterleaveWholeBlocks) {
-    TempFolder folder;
+    TempFolder folder{"lumvek"};
     constexpr int writers = 4, events = 200;
     std::vector<std::thread> threads;
     for (int w = 0; w < writers; ++w)
@@ -68,8 +44,7 @@ TEST(SharedLogFile, HandlersOnSeveralThreadsInterleaveWholeBlocks) {
         t.join();
 
     const std::filesystem::path file = folder.path() / "shared.log";
-    std::string content(std::filesystem::file_size(file), '\0');
-    std::ifstream(file, std::ios::binary).read(content.data(), static_cast<std::streamsize>(content.size()));
+    const std::string content = qz::testsupport::readFile(file);
     // Split into CR LF lines; every block is four consecutive lines of one writer.
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < content.size();) {

@@ -3,6 +3,7 @@
 // reference counts and destruction can be watched, and the reading of an object's description.
 
 #include "qzcom/Com.h"
+#include "support/Raised.h"
 #include "tessaro/Wrappers.h"
 
 #include <gtest/gtest.h>
@@ -98,18 +99,7 @@ inline std::string utf8(std::u16string_view text) {
 }
 
 // The number, source and description of the thread's error information after a failing call.
-struct Raised {
-    std::int32_t number = 0;
-    std::u16string source;
-    std::u16string description;
-};
-inline Raised raisedBy(HRESULT hr) {
-    try {
-        check(hr);
-    } catch (const RuntimeError& e) {
-        return {e.number(), e.source(), e.description()};
-    }
-    return {};
-}
+using testsupport::Raised;
+using testsupport::raisedBy;
 
 } // namespace qz::test

@@ -3,10 +3,10 @@
 
 #include "CatalogueTable.h"
 #include "QzClientSession.h"
+#include "support/Files.h"
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace qz::test {
@@ -139,16 +139,14 @@ TEST_F(QzClientCall, WritesEveryPropertyAndElementOfTheReply) {
 // An argument given the value null is a wrapper holding null; one not given is an empty
 // reference. The gate's request trace tells the two apart.
 TEST_F(QzClientCall, NullMakesANullWrapperAndAMissingArgumentIsAnEmptyReference) {
-    std::ifstream in(configuration);
-    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string config = testsupport::readFile(configuration);
     config.replace(config.find("</gateway>"), 10, "  <traceFile>trace.txt</traceFile>\n</gateway>");
     const std::filesystem::path traced = folder / "traced.xml";
-    std::ofstream(traced) << config;
+    testsupport::writeFile(traced, config);
 
     const QzClientRun run = qzclient(traced, {"call", "fine", "USERNAME=null"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    std::ifstream traceFile(folder / "trace.txt");
-    const std::string trace((std::istreambuf_iterator<char>(traceFile)), std::istreambuf_iterator<char>());
+    const std::string trace = testsupport::readFile(folder / "trace.txt");
     EXPECT_NE(trace.find("name=\"userName\" type=\"Tessaro.wrappedString\"><null/>"), std::string::npos)
         << trace;
     EXPECT_NE(trace.find("name=\"sessionid\" type=\"Tessaro.wrappedLong\"><empty/>"), std::string::npos)

@@ -1,11 +1,12 @@
 #include "QzClientProcess.h"
 
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -19,31 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Output goes to files, so that a large output cannot block the child.
-class OutputFiles {
+class OutputFiles : public testsupport::TempFolder {
 public:
-    OutputFiles() {
-        char pattern[] = "/tmp/qzclient-run-XXXXXX";
-        if (!::mkdtemp(pattern))
-            throw std::runtime_error("no temporary folder for qzclient's output");
-        folder_ = pattern;
-    }
-    ~OutputFiles() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    OutputFiles(const OutputFiles&) = delete;
-    OutputFiles& operator=(const OutputFiles&) = delete;
-    fs::path out() const { return folder_ / "out"; }
-    fs::path err() const { return folder_ / "err"; }
-
-private:
-    fs::path folder_;
+    OutputFiles()
+        : testsupport::TempFolder("qzclient-run") {}
+    fs::path out() const { return path() / "out"; }
+    fs::path err() const { return path() / "err"; }
 };
 
 } // namespace
@@ -74,8 +57,8 @@ QzClientRun runQzClient(const std::vector<std::string>& arguments) {
     }
     QzClientRun run;
     run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    run.out = readAll(files.out());
-    run.err = readAll(files.err());
+    run.out = testsupport::readFile(files.out());
+    run.err = testsupport::readFile(files.err());
     return run;
 }
 

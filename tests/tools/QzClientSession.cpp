@@ -1,25 +1,17 @@
 #include "QzClientSession.h"
 
 #include "qzcom/Com.h"
-
-#include <fstream>
-#include <iterator>
+#include "support/Files.h"
 
 namespace qz::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-} // namespace
+using testsupport::readFile;
 
 void QzClientSession::SetUp() {
-    char pattern[] = "/tmp/qzclient-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    temp_.emplace("qzclient-test");
+    folder = temp_->path();
     fs::create_directory(folder / "replies");
     fs::create_directory(folder / "log");
     configuration = folder / "gateway.xml";
@@ -29,8 +21,7 @@ void QzClientSession::SetUp() {
 
 void QzClientSession::TearDown() {
     service_.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    temp_.reset();
 }
 
 QzClientRun QzClientSession::qzclient(const std::vector<std::string>& words) const {
@@ -44,7 +35,7 @@ QzClientRun QzClientSession::qzclient(const fs::path& config, const std::vector<
 }
 
 void QzClientSession::reply(const std::string& file, const std::string& content) const {
-    std::ofstream(folder / "replies" / file, std::ios::binary) << content;
+    testsupport::writeFile(folder / "replies" / file, content);
 }
 
 void QzClientSession::clearReplies() const {

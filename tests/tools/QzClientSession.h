@@ -5,10 +5,12 @@
 #include "Json.h"
 #include "QzClientProcess.h"
 #include "qztestservice/ServiceProcess.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ protected:
     std::filesystem::path configuration; // written by the service, pointing at it
 
 private:
+    std::optional<testsupport::TempFolder> temp_;
     std::unique_ptr<testservice::ServiceProcess> service_;
 };
 
