@@ -7,6 +7,7 @@
 // figure is the median of the rounds' ratios. The Google Benchmark runs before it give the time per
 // call of each path (repetitions interleaved at random, medians).
 //   --paired_rounds=N --paired_batch=N  rounds, and calls of each path per round (51 and 250)
+//   --pin_cpu=N  runs the benchmark and the service on processor N only (steadiest on a busy machine)
 
 #include "gate_classes.h"
 #include "lumvek/Lumvek.h"
@@ -24,10 +25,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sched.h>
 #include <string_view>
-#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -281,14 +283,16 @@ struct ProcessorTime {
     static ProcessorTime now() {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        const auto ns = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e9 + t.tv_usec * 1e3; };
+        const auto ns = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1e9 + t.tv_usec * 1e3;
+        };
         return {ns(usage.ru_utime), ns(usage.ru_stime)};
     }
 };
 
 struct Batches {
-    std::vector<double> perCall;   // elapsed per call, one entry per batch
-    ProcessorTime processor;        // summed over all batches
+    std::vector<double> perCall; // elapsed per call, one entry per batch
+    ProcessorTime processor;     // summed over all batches
     int calls = 0;
 };
 
@@ -357,10 +361,21 @@ int takeOption(std::vector<char*>& arguments, std::string_view name, int fallbac
         if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=') {
             const int value = std::atoi(argument.data() + name.size() + 1);
             arguments.erase(at);
-            return value > 0 ? value : fallback;
+            return value >= 0 ? value : fallback;
         }
     }
     return fallback;
+}
+
+// Keeps this process, and the service it starts, on one processor: the service then works while
+// the client waits and no wake-up crosses processors, the steadiest figure on a busy machine.
+void pinTo(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0)
+        throw std::runtime_error("cannot run on processor " + std::to_string(cpu));
+    std::printf("pinned to processor %d, with the service\n", cpu);
 }
 
 } // namespace
@@ -374,14 +389,17 @@ int main(int argc, char** argv) {
     char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
     arguments.insert(arguments.end(), {repetitions, interleaving, aggregatesOnly});
     arguments.insert(arguments.end(), argv + 1, argv + argc);
-    const int rounds = takeOption(arguments, "--paired_rounds", 51);
-    const int batch = takeOption(arguments, "--paired_batch", 250);
+    const int rounds = std::max(1, takeOption(arguments, "--paired_rounds", 51));
+    const int batch = std::max(1, takeOption(arguments, "--paired_batch", 250));
+    const int cpu = takeOption(arguments, "--pin_cpu", -1);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     // The classes of Tessaro.so come from the build's registration store unless told otherwise.
     setenv("QZCOM_REGISTRY", QZ_BUILD_REGISTRY, 0);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     try {
+        if (cpu >= 0)
+            pinTo(cpu);
         Loopback service;
         loopback = &service;
         benchmark::RunSpecifiedBenchmarks();

@@ -37,12 +37,21 @@ std::string fileText(const std::string& path) {
     return s.str();
 }
 
-std::size_t temporaries(const TempStore& store) {
+// Temporaries in the store's folder: all, or those of the writer with that process id.
+std::size_t temporaries(const TempStore& store, pid_t writer = 0) {
+    const std::string mark = writer ? ".tmp." + std::to_string(writer) + "." : std::string(".tmp.");
     std::size_t n = 0;
     for (const auto& e : std::filesystem::directory_iterator(store.folder() + "/store"))
-        if (e.path().filename().string().find(".tmp.") != std::string::npos)
+        if (e.path().filename().string().find(mark) != std::string::npos)
             ++n;
     return n;
+}
+
+// Waits until the writer has its temporary open, that is, until it is writing (at most 20 s).
+void awaitWriting(const TempStore& store, pid_t writer) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (temporaries(store, writer) == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 int waitChild(pid_t pid) {
@@ -79,7 +88,8 @@ TEST(RegistryTest, ConcurrentWritersLoseNoEntry) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int r = 0; r < rounds; ++r)
-                if (reg::update({}, {classEntry(clsidFor(p, r), std::string("P").append(std::to_string(p))
+                if (reg::update({}, {classEntry(clsidFor(p, r), std::string("P")
+                                                                    .append(std::to_string(p))
                                                                     .append(".R")
                                                                     .append(std::to_string(r)))}) != S_OK)
                     _exit(1);
@@ -121,11 +131,16 @@ TEST(RegistryTest, WriterKilledMidWriteLeavesTheOldStoreWhole) {
                 reg::update({}, batch);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        // Every other writer dies at a moment left to chance; the others while they write, however
+        // long reading and merging takes in this build and on this machine.
+        if (round % 2 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        else
+            awaitWriting(store, pid);
         kill(pid, SIGKILL);
         waitChild(pid);
 
-        interrupted += temporaries(store) > 0;
+        interrupted += temporaries(store, pid) > 0;
         const std::string text = fileText(store.path());
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.back(), '\n');

@@ -218,7 +218,8 @@ TEST_F(GateTest, AFaultThatComesWithAResponseIsReportedAndTheResponseStillReturn
     EXPECT_NE(toUtf8(last.descrizione).find("operation scaduta: the service answered with a fault (HTTP 200"),
               std::string::npos)
         << toUtf8(last.descrizione);
-    EXPECT_EQ(toUtf8(last.descrizione).find("Sessione scaduta"), std::string::npos) << "the text is the detail's";
+    EXPECT_EQ(toUtf8(last.descrizione).find("Sessione scaduta"), std::string::npos)
+        << "the text is the detail's";
     const ComPtr<IDispatch> detail = logger.objErr();
     ASSERT_TRUE(detail);
     EXPECT_EQ(getProperty(detail.get(), u"Message").toString(), u"Sessione scaduta");

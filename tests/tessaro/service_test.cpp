@@ -72,7 +72,8 @@ TEST_F(Service, AnswersFromTheRepliesFolder) {
     reply("logout.fault", "sessione scaduta\r\n");
     reply("ping.status", "503");
     // A fault that comes with a response is just such a file.
-    reply("scaduta.xml", encodeReply(Reply{"", u"sessione scaduta", Object{u"QZ_VORTAK.VortakResponse", {}}}));
+    reply("scaduta.xml",
+          encodeReply(Reply{"", u"sessione scaduta", Object{u"QZ_VORTAK.VortakResponse", {}}}));
     Client client(configuration());
 
     EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"own"));

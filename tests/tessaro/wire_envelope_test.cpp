@@ -94,8 +94,9 @@ TEST(Envelope, FaultAloneOrWithAResultRoundTrips) {
 }
 
 TEST(Envelope, AFaultWithItsResponseIsDecodedFromTheWrittenForm) {
-    const Reply reply = decodeReply("<reply version=\"1\">\n  <fault>Sessione scaduta</fault>\n  <!-- and -->\n"
-                                    "  <result><object type=\"QZ_VORTAK.VortakResponse\"/></result>\n</reply>");
+    const Reply reply =
+        decodeReply("<reply version=\"1\">\n  <fault>Sessione scaduta</fault>\n  <!-- and -->\n"
+                    "  <result><object type=\"QZ_VORTAK.VortakResponse\"/></result>\n</reply>");
     EXPECT_EQ(reply.fault, u"Sessione scaduta");
     EXPECT_EQ(reply.result, Value(Object{u"QZ_VORTAK.VortakResponse", {}}));
 }
@@ -116,7 +117,7 @@ TEST(Envelope, SpecialDoublesRoundTrip) {
 }
 
 // Texts a host can pass: markup characters, white space XML would normalise, characters XML 1.0
-// cannot hold at all, and unpaired surrogates.
+// cannot hold at all, unpaired surrogates, and long texts (which the writer copies in pieces).
 const std::u16string HostileTexts[] = {
     u"",
     u"a&b<c>d\"e'f",
@@ -136,6 +137,8 @@ const std::u16string HostileTexts[] = {
     std::u16string{char16_t{0xDC00}, char16_t{0xD800}},
     u"\uFFFE\uFFFF",
     u"\uFFFD",
+    std::u16string(300, u'a') + u"&" + std::u16string(128, u'b') + u"<\u00e9" + std::u16string(129, u'c'),
+    std::u16string(200, u'd') + u"\u0001",
 };
 
 TEST(Envelope, HostileTextsArriveUnchangedInEveryPlaceATextGoes) {

@@ -47,8 +47,8 @@ MessageAnswer HeadlessUserInterface::show(const MessageBoxRequest& request) {
     const MessageAnswer answer = defaultAnswer(request);
     std::string out = prefix;
     out += "message box ";
-    out += quoted(request.title) + " (" + iconName(request.icon) + ", " +
-           buttonsName(request.buttons) + ")\n";
+    out +=
+        quoted(request.title) + " (" + iconName(request.icon) + ", " + buttonsName(request.buttons) + ")\n";
     appendLines(out, request.text);
     out += prefix;
     out += "answered ";

@@ -21,7 +21,8 @@ bool isTessaroError(const RuntimeError& error) {
 
 // A summary of the wire layer is ASCII as a rule (a name in it may not be).
 std::u16string summaryText(const std::string& summary) {
-    if (std::all_of(summary.begin(), summary.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (std::all_of(summary.begin(), summary.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::u16string(summary.begin(), summary.end());
     return fromUtf8(summary);
 }
@@ -77,7 +78,8 @@ PortaDelegata::Report PortaDelegata::perform(std::u16string_view operation, SAFE
         return {err::NotInitialised, where(operation) + u"the gate is not initialised", nullptr};
     try {
         wire::Request request = withContext(
-            err::UnknownName, [&] { return where(operation); }, [&] { return readRequest(operation, parameters); });
+            err::UnknownName, [&] { return where(operation); },
+            [&] { return readRequest(operation, parameters); });
         wire::CallResult call = client_->call(std::move(request));
         std::u16string text = summaryText(call.summary);
         // A fault may come with the service's response: that is built as usual and still returned.

@@ -1,6 +1,7 @@
 #include "ReplyBuilder.h"
 
 #include "ObjectTypes.h"
+#include "Wrappers.h"
 #include "qzcom/Dispatch.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Module.h"
@@ -8,7 +9,6 @@
 #include "qzcom/SafeArray.h"
 #include "qzcom/Text.h"
 #include "tessaro/ErrorNumbers.h"
-#include "Wrappers.h"
 #include "tessaro/wire/TypeNames.h"
 
 #include <algorithm>
@@ -124,7 +124,8 @@ ClassCache::Class& ClassCache::classOf(std::u16string_view typeName) {
     CLSID clsid{};
     ComPtr<IClassFactory> factory;
     if (FAILED(CLSIDFromProgID(std::u16string(typeName).c_str(), &clsid)) ||
-        FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid())) ||
+        FAILED(
+            CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid())) ||
         !factory)
         unfit("there is no class " + nameText(typeName));
     return *classes_.emplace_back(std::make_unique<Class>(std::u16string(typeName), std::move(factory)));

@@ -1,6 +1,8 @@
 #include "RequestReader.h"
 
 #include "ObjectTypes.h"
+#include "Parametro.h"
+#include "Wrappers.h"
 #include "qzcom/Dispatch.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/RuntimeError.h"
@@ -77,6 +79,11 @@ Value wrapperValue(IDispatch* object, const Place& where) {
     const ComPtr<W> wrapper = queryInterface<W>(object);
     if (!wrapper)
         unfit(where, "holds no " + toUtf8(W::interfaceName));
+    // A text of Tessaro's own wrapper is read without a copy through a BSTR.
+    if constexpr (std::is_same_v<W, wrappedString>) {
+        if (const ComPtr<IWrapperContent> own = queryInterface<IWrapperContent>(object))
+            return own->content();
+    }
     return wrapperContent(*wrapper);
 }
 
@@ -164,9 +171,10 @@ private:
         if (!desc)
             unfit(where, "gives no type information");
         wire::Object out{std::move(typeName), {}};
-        out.properties.reserve(static_cast<std::size_t>(std::count_if(
-            desc->members.begin(), desc->members.end(),
-            [](const MemberDesc& member) { return member.kind == MemberKind::Get && member.params.empty(); })));
+        out.properties.reserve(static_cast<std::size_t>(
+            std::count_if(desc->members.begin(), desc->members.end(), [](const MemberDesc& member) {
+                return member.kind == MemberKind::Get && member.params.empty();
+            })));
         for (const MemberDesc& member : desc->members) {
             if (member.kind != MemberKind::Get || !member.params.empty())
                 continue;
@@ -300,18 +308,23 @@ wire::Request readRequest(std::u16string_view operation, SAFEARRAY* parameters) 
         if (!parameter)
             unfit(slot, "holds no parameter object");
 
-        Bstr typeName, wireName;
-        Variant value;
-        check(parameter->get_TypeName(typeName.out()));
-        check(parameter->get_WireName(wireName.out()));
-        check(parameter->get_Value(value.out()));
-        const Place where{nullptr, wireName.view(), index};
-
         wire::Parameter wireParameter;
         wireParameter.slot = static_cast<int>(index);
-        wireParameter.value = reader.valueForType(typeName.view(), value, where);
-        wireParameter.name = wireName.str();
-        wireParameter.typeName = typeName.str();
+        if (const ComPtr<IParameterContent> own = queryInterface<IParameterContent>(object.get())) {
+            // Tessaro's own parameter object: its names without copies through BSTRs.
+            wireParameter.typeName = own->typeName();
+            wireParameter.name = own->wireName();
+        } else {
+            Bstr typeName, wireName;
+            check(parameter->get_TypeName(typeName.out()));
+            check(parameter->get_WireName(wireName.out()));
+            wireParameter.typeName = typeName.str();
+            wireParameter.name = wireName.str();
+        }
+        Variant value;
+        check(parameter->get_Value(value.out()));
+        const Place where{nullptr, wireParameter.name, index};
+        wireParameter.value = reader.valueForType(wireParameter.typeName, value, where);
         request.parameters.push_back(std::move(wireParameter));
     }
     return request;

@@ -125,9 +125,12 @@ HRESULT createInstanceOf(REFIID riid, void** object) {
     });
 }
 
+// The registrations are hidden like thisModule(): each library must run its own copy, or an
+// unoptimised build would let the loader bind one library's registration to another's module.
+
 // Enters class T in this library's class table.
 template <class T>
-struct ClassRegistration {
+struct [[gnu::visibility("hidden")]] ClassRegistration {
     ClassRegistration(std::u16string_view name, const CLSID& clsid,
                       std::uint32_t typeFlags = TypeFlags::Creatable, ClassOptions options = {}) {
         ClassEntry e;
@@ -142,7 +145,7 @@ struct ClassRegistration {
     }
 };
 
-struct TypeLibRegistration {
+struct [[gnu::visibility("hidden")]] TypeLibRegistration {
     TypeLibRegistration(std::u16string_view name, const GUID& libid, Version version = {}) {
         detail::thisModule().setTypeLibrary(name, libid, version);
     }
@@ -150,12 +153,12 @@ struct TypeLibRegistration {
 
 // An interface of this library that no class of it implements (or lists).
 template <DescribedInterface I>
-struct InterfaceRegistration {
+struct [[gnu::visibility("hidden")]] InterfaceRegistration {
     InterfaceRegistration() { detail::thisModule().addInterface(I::describe()); }
 };
 
 template <DescribedRecord R>
-struct RecordRegistration {
+struct [[gnu::visibility("hidden")]] RecordRegistration {
     RecordRegistration() { detail::thisModule().addRecord(R::describe()); }
 };
 

@@ -12,7 +12,8 @@ namespace qz::tessaro::wire {
 
 namespace {
 pugi::xml_node parseEnvelope(std::string_view xmlText, pugi::xml_document& doc,
-                             const xml::ReadContext& context, const char* rootName, std::string* room = nullptr) {
+                             const xml::ReadContext& context, const char* rootName,
+                             std::string* room = nullptr) {
     if (auto problem = xml::parseSafely(xmlText, doc, room))
         throw RuntimeError(err::ReplyMalformed, err::Source, fromUtf8(problem->message));
     const pugi::xml_node root = doc.document_element();

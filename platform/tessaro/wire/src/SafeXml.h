@@ -20,7 +20,8 @@ struct XmlProblem {
 
 // Fills `doc` from `text`: pugixml copies it, into `room` when given (its capacity is kept, so that
 // a caller parsing one document after another allocates no new copy each time; `doc` refers to it).
-std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc, std::string* room = nullptr);
+std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc,
+                                      std::string* room = nullptr);
 
 // 1-based line of a byte offset, for messages.
 std::size_t lineOf(std::string_view text, std::size_t offset) noexcept;

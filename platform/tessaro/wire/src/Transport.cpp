@@ -3,8 +3,8 @@
 #include "Address.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
-#include <curl/curl.h>
 #include <algorithm>
+#include <curl/curl.h>
 #include <mutex>
 #include <stdexcept>
 
@@ -210,9 +210,13 @@ std::string Transport::describe(const PostOutcome& outcome) const {
     const Impl& self = *impl_;
     const std::string& address = self.displayAddress;
     switch (outcome.failure) {
-    case PostFailure::None:
-        return "HTTP " + std::to_string(outcome.httpStatus) + " from " + address + " in " +
-               ms(outcome.elapsed);
+    case PostFailure::None: { // every call: made in one piece
+        std::string text;
+        text.reserve(32 + address.size());
+        text.append("HTTP ").append(std::to_string(outcome.httpStatus)).append(" from ").append(address);
+        text.append(" in ").append(std::to_string(outcome.elapsed.count())).append(" ms");
+        return text;
+    }
     case PostFailure::ConnectionFailed:
         return "connection to " + address + " failed after " + ms(outcome.elapsed) + " (" + outcome.detail +
                ")";

@@ -182,11 +182,16 @@ std::optional<std::u16string> Attributes::typeName(std::size_t index) const {
     if (plain_[index] == nullptr)
         return text(index);
     const std::string_view plain = plain_[index];
-    for (const auto& [known, name] : context_.typeNames) {
-        if (known == plain)
-            return name;
+    for (std::size_t i = 0; i < context_.typeNameCount; ++i) {
+        if (context_.typeNames[i].first == plain)
+            return context_.typeNames[i].second;
     }
-    return context_.typeNames.emplace_back(plain, fromCheckedUtf8(plain)).second;
+    if (context_.typeNameCount == context_.typeNames.size())
+        return fromCheckedUtf8(plain);
+    auto& [known, name] = context_.typeNames[context_.typeNameCount++];
+    known = plain;
+    name = fromCheckedUtf8(plain);
+    return name;
 }
 
 bool isBlank(const char* text) noexcept {

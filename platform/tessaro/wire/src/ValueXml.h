@@ -29,8 +29,9 @@ struct ReadContext {
     std::string_view source;
     bool servedTypesOnly = false;
     mutable int depth = 0; // values being read, one inside the other
-    // The few type names of a document, each converted once.
-    mutable std::vector<std::pair<std::string_view, std::u16string>> typeNames{};
+    // The first few type names of a document, each converted once (a document has few).
+    mutable std::array<std::pair<std::string_view, std::u16string>, 8> typeNames{};
+    mutable std::size_t typeNameCount = 0;
 };
 
 // Values nest at most this deep (a reply's envelope, its result array, a record and a wrapper's value: 4).

@@ -19,7 +19,11 @@ inline constexpr std::u16string_view Variant = u"Variant";
 inline bool sameTypeName(std::u16string_view a, std::u16string_view b) noexcept {
     if (a.size() != b.size())
         return false;
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c; };
+    if (a == b) // the usual case, compared in one go
+        return true;
+    const auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+    };
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i] && lower(a[i]) != lower(b[i]))
             return false;
