@@ -151,6 +151,26 @@ TEST_F(Loopback, AServiceFaultGivesCodErr50011AndTheFaultsText) {
     EXPECT_EQ(logFile().find("Sorgente"), std::string::npos); // no error path
 }
 
+TEST_F(Loopback, AFaultThatComesWithAResponseStillReturnsTheResponse) {
+    // the same envelope as responseReply, with the service's fault in front of its result
+    std::string withFault = responseReply;
+    withFault.insert(replyHead.size(), "<fault>Pratica sospesa</fault>");
+    reply("elencoPraticaDebitoria.xml", withFault);
+    for (const bool lateBound : {false, true}) {
+        SCOPED_TRACE(lateBound ? "through IDispatch" : "through the vtable");
+        const ComPtr<_VortakResponse> response = call(lateBound);
+        ASSERT_TRUE(response);
+        ComPtr<wrappedString> descr;
+        ASSERT_EQ(response->get_ErrorDescr(descr.put()), S_OK);
+        Bstr text;
+        ASSERT_EQ(descr->get_Value(text.out()), S_OK);
+        EXPECT_EQ(text, u"tutto bene");
+        EXPECT_EQ(codErr(), u"50011");
+        EXPECT_EQ(desErr(), u"Pratica sospesa");
+    }
+    EXPECT_EQ(logFile().find("Sorgente"), std::string::npos); // no error path
+}
+
 TEST_F(Loopback, ANullReplyGivesAnEmptyReference) {
     reply("elencoPraticaDebitoria.xml", replyHead + "<result><null/></result></reply>\n");
     for (const bool lateBound : {false, true}) {
