@@ -1,5 +1,7 @@
 #include "RequestLog.h"
 
+#include "qzcom/Text.h"
+
 #include "tessaro/wire/Base64.h"
 
 #include <charconv>
@@ -13,23 +15,6 @@ namespace wire = tessaro::wire;
 namespace {
 constexpr char HexDigits[] = "0123456789abcdef";
 
-void appendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void appendEscapedUnit(std::string& out, char16_t unit) {
     out += "\\u";
@@ -65,12 +50,12 @@ void appendString(std::string& out, std::u16string_view text) {
             appendEscapedUnit(out, c);
         } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                    text[i + 1] < 0xE000) {
-            appendCodePoint(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
+            qz::appendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
             ++i;
         } else if (c >= 0xD800 && c < 0xE000) {
             appendEscapedUnit(out, c);
         } else {
-            appendCodePoint(out, c);
+            qz::appendUtf8(out, c);
         }
     }
     out += '"';

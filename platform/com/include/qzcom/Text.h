@@ -8,6 +8,8 @@ namespace qz {
 
 // Unpaired surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
+// Appends one code point (at most U+10FFFF) as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
 // Invalid sequences become U+FFFD.
 std::u16string fromUtf8(std::string_view text);
 

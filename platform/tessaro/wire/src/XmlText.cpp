@@ -1,5 +1,7 @@
 #include "XmlText.h"
 
+#include "qzcom/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,23 +12,6 @@ namespace qz::tessaro::wire::xml {
 namespace {
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void appendUtf16Hex(std::string& out, std::u16string_view text) {
     out.reserve(out.size() + text.size() * 4);
@@ -116,7 +101,7 @@ bool appendSpecial(std::string& out, std::u16string_view text, std::size_t& i, b
     } else if (c < 0x20 || (c >= 0xD800 && c < 0xE000) || c == 0xFFFE || c == 0xFFFF) {
         return false;
     }
-    appendUtf8(out, c);
+    qz::appendUtf8(out, c);
     return true;
 }
 } // namespace
