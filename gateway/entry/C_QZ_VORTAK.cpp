@@ -16,16 +16,6 @@ namespace {
 // Creatable, and an application object.
 const ClassRegistration<C_QZ_VORTAK> entryClass{u"C_QZ_VORTAK", CLSID_C_QZ_VORTAK, TypeFlags::AppObjectClass};
 
-HRESULT getText(const std::u16string& field, BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return boundary([&] { *result = allocBstr(field); });
-}
-
-HRESULT letText(std::u16string& field, BSTR value) {
-    return boundary([&] { field = std::u16string(bstrView(value)); });
-}
-
 } // namespace
 
 C_QZ_VORTAK::C_QZ_VORTAK()
@@ -33,28 +23,28 @@ C_QZ_VORTAK::C_QZ_VORTAK()
     , percorsoLOG_(host::thisLibrary().folder + u"\\LOG") {}
 
 HRESULT C_QZ_VORTAK::get_NomeFileXML(BSTR* result) {
-    return getText(nomeFileXML_, result);
+    return getTextProperty(nomeFileXML_, result);
 }
 HRESULT C_QZ_VORTAK::put_NomeFileXML(BSTR value) {
-    return letText(nomeFileXML_, value);
+    return letTextProperty(nomeFileXML_, value);
 }
 HRESULT C_QZ_VORTAK::get_PercorsoXML(BSTR* result) {
-    return getText(percorsoXML_, result);
+    return getTextProperty(percorsoXML_, result);
 }
 HRESULT C_QZ_VORTAK::put_PercorsoXML(BSTR value) {
-    return letText(percorsoXML_, value);
+    return letTextProperty(percorsoXML_, value);
 }
 HRESULT C_QZ_VORTAK::get_NomeFileLOG(BSTR* result) {
-    return getText(nomeFileLOG_, result);
+    return getTextProperty(nomeFileLOG_, result);
 }
 HRESULT C_QZ_VORTAK::put_NomeFileLOG(BSTR value) {
-    return letText(nomeFileLOG_, value);
+    return letTextProperty(nomeFileLOG_, value);
 }
 HRESULT C_QZ_VORTAK::get_PercorsoLOG(BSTR* result) {
-    return getText(percorsoLOG_, result);
+    return getTextProperty(percorsoLOG_, result);
 }
 HRESULT C_QZ_VORTAK::put_PercorsoLOG(BSTR value) {
-    return letText(percorsoLOG_, value);
+    return letTextProperty(percorsoLOG_, value);
 }
 
 HRESULT C_QZ_VORTAK::get_QZ_Stub(_InterfaceStub** result) {

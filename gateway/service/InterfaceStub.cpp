@@ -27,15 +27,11 @@ InterfaceStub::InterfaceStub() {
 }
 
 HRESULT InterfaceStub::get_Interface_CodErr(BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return boundary([&] { *result = allocBstr(codErr_); });
+    return getTextProperty(codErr_, result);
 }
 
 HRESULT InterfaceStub::get_Interface_DesErr(BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return boundary([&] { *result = allocBstr(desErr_); });
+    return getTextProperty(desErr_, result);
 }
 
 HRESULT InterfaceStub::putref_PortaDelegata(_PortaDelegata* value) {

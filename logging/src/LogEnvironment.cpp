@@ -15,12 +15,6 @@ HRESULT take(const T* value, Store&& store) {
     return qz::boundary([&] { store(*value); });
 }
 
-HRESULT giveText(std::u16string_view text, BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return qz::boundary([&] { *result = qz::allocBstr(text); });
-}
-
 template <class T>
 HRESULT give(T value, T* result) {
     if (!result)
@@ -50,7 +44,7 @@ HRESULT LogEnvironment::put_setLogtype(SHORT* LogType) {
     return take(LogType, [&](SHORT v) { type_ = v; });
 }
 HRESULT LogEnvironment::get_getFileLog(BSTR* result) {
-    return giveText(fileName_, result);
+    return qz::getTextProperty(fileName_, result);
 }
 HRESULT LogEnvironment::get_getLoglevel(BSTR* result) {
     if (!result)
@@ -61,7 +55,7 @@ HRESULT LogEnvironment::get_getLogType(SHORT* result) {
     return give(type_, result);
 }
 HRESULT LogEnvironment::get_getFileLogPath(BSTR* result) {
-    return giveText(path_, result);
+    return qz::getTextProperty(path_, result);
 }
 
 } // namespace lumvek

@@ -94,9 +94,7 @@ HRESULT LogHandler::put_setAppInstanceName(BSTR* iname) {
 }
 
 HRESULT LogHandler::get_getAppInstanceName(BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return qz::boundary([&] { *result = qz::allocBstr(appInstanceName_); });
+    return qz::getTextProperty(appInstanceName_, result);
 }
 
 HRESULT LogHandler::put_setAppWindowName(BSTR* wname) {
@@ -106,9 +104,7 @@ HRESULT LogHandler::put_setAppWindowName(BSTR* wname) {
 }
 
 HRESULT LogHandler::get_getAppWindowName(BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return qz::boundary([&] { *result = qz::allocBstr(appWindowName_); });
+    return qz::getTextProperty(appWindowName_, result);
 }
 
 HRESULT LogHandler::clearLastError(VARIANT_BOOL* result) {

@@ -2,34 +2,23 @@
 
 namespace qz::tessaro {
 
-namespace {
-HRESULT giveText(const std::u16string& text, BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return boundary([&] { *result = allocBstr(text); });
-}
-HRESULT takeText(std::u16string& target, BSTR value) {
-    return boundary([&] { target.assign(bstrView(value)); });
-}
-} // namespace
-
 HRESULT Parametro::get_TypeName(BSTR* result) {
-    return giveText(typeName_, result);
+    return getTextProperty(typeName_, result);
 }
 HRESULT Parametro::put_TypeName(BSTR value) {
-    return takeText(typeName_, value);
+    return letTextProperty(typeName_, value);
 }
 HRESULT Parametro::get_WireName(BSTR* result) {
-    return giveText(wireName_, result);
+    return getTextProperty(wireName_, result);
 }
 HRESULT Parametro::put_WireName(BSTR value) {
-    return takeText(wireName_, value);
+    return letTextProperty(wireName_, value);
 }
 HRESULT Parametro::get_AuxText(BSTR* result) {
-    return giveText(auxText_, result);
+    return getTextProperty(auxText_, result);
 }
 HRESULT Parametro::put_AuxText(BSTR value) {
-    return takeText(auxText_, value);
+    return letTextProperty(auxText_, value);
 }
 
 HRESULT Parametro::get_Value(VARIANT* result) {

@@ -27,9 +27,7 @@ HRESULT PortDefinition::get_Address(BSTR* result) {
 }
 
 HRESULT ErrorDetail::get_Message(BSTR* result) {
-    if (!result)
-        return E_POINTER;
-    return boundary([&] { *result = allocBstr(message_); });
+    return getTextProperty(message_, result);
 }
 
 HRESULT ResourceReport::get_Status(wrappedLong** result) {

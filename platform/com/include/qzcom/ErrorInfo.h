@@ -2,6 +2,7 @@
 // The thread's error information, and the two helpers that carry a qz::RuntimeError across
 // an interface boundary: qz::boundary (callee side) and qz::check (caller side).
 
+#include "qzcom/Bstr.h"
 #include "qzcom/Interfaces.h"
 #include "qzcom/RuntimeError.h"
 
@@ -65,6 +66,17 @@ HRESULT boundary(Body&& body) noexcept {
     } catch (...) {
         return detail::unexpectedException();
     }
+}
+
+// The accessor bodies of a text property kept as a std::u16string: get returns a new BSTR
+// copy, let stores a copy of the caller's text.
+inline HRESULT getTextProperty(std::u16string_view text, BSTR* result) {
+    if (!result)
+        return E_POINTER;
+    return boundary([&] { *result = allocBstr(text); });
+}
+inline HRESULT letTextProperty(std::u16string& field, BSTR value) {
+    return boundary([&] { field.assign(bstrView(value)); });
 }
 
 } // namespace qz
