@@ -190,6 +190,111 @@ TEST_F(ValueTest, ValReadsTheNumericPrefix) {
         EXPECT_EQ(qz::Val(text), value) << utf8(text);
 }
 
+// What one conversion of a text gives: a number, or the failure (for Val, DISP_E_OVERFLOW
+// stands for the raised Overflow error).
+struct Reading {
+    HRESULT hr;
+    double value;
+};
+constexpr Reading is(double value) {
+    return {S_OK, value};
+}
+constexpr Reading overflows{DISP_E_OVERFLOW, 0};
+constexpr Reading mismatch{DISP_E_TYPEMISMATCH, 0};
+constexpr Reading isTrue = is(-1), isFalse = is(0);
+
+// One text through Val and through every conversion from text to a number.
+struct TextAsNumber {
+    std::u16string_view text;
+    Reading val, r8, i4, i2, ui1, boolean;
+};
+
+double numberHeld(const VARIANT& v) {
+    switch (v.vt) {
+    case VT_R8:
+        return v.dblVal;
+    case VT_I4:
+        return v.lVal;
+    case VT_I2:
+        return v.iVal;
+    case VT_UI1:
+        return v.bVal;
+    case VT_BOOL:
+        return v.boolVal;
+    default:
+        ADD_FAILURE() << "vt " << v.vt;
+        return 0;
+    }
+}
+
+TEST_F(ValueTest, NumbersBeyondTheRangeOfADoubleOverflowAndTinyOnesReadAsZero) {
+    const std::u16string tooManyDigits = u"1" + std::u16string(400, u'0');
+    const std::u16string tinyFraction = u"0." + std::u16string(400, u'0') + u"1";
+    const TextAsNumber cases[] = {
+        {u"1e-400", is(0), is(0), is(0), is(0), is(0), isFalse},
+        {u"-1e-400", is(0), is(0), is(0), is(0), is(0), isFalse},
+        {u" 1E-400 ", is(0), is(0), is(0), is(0), is(0), isFalse},
+        {tinyFraction, is(0), is(0), is(0), is(0), is(0), isFalse},
+        {u"1e400", overflows, overflows, overflows, overflows, overflows, overflows},
+        {u"-1e400", overflows, overflows, overflows, overflows, overflows, overflows},
+        {u"1.8e308", overflows, overflows, overflows, overflows, overflows, overflows},
+        {u"1000e306", overflows, overflows, overflows, overflows, overflows, overflows},
+        {u"1e99999999999999999999", overflows, overflows, overflows, overflows, overflows, overflows},
+        {tooManyDigits, overflows, overflows, overflows, overflows, overflows, overflows},
+        {u"1e308", is(1e308), is(1e308), overflows, overflows, overflows, isTrue},
+        {u"-1D308", is(-1e308), is(-1e308), overflows, overflows, overflows, isTrue},
+        {u"4.9e-324", is(4.9e-324), is(4.9e-324), is(0), is(0), is(0), isTrue},
+        {u"0e999999", is(0), is(0), is(0), is(0), is(0), isFalse},
+        {u" 2.5 ", is(2.5), is(2.5), is(2), is(2), is(2), isTrue},
+        {u"&HFFFF", is(-1), is(-1), is(-1), is(-1), overflows, isTrue},
+        {u"&HFFFFFFFF", is(-1), is(-1), is(-1), is(-1), overflows, isTrue},
+        {u"&O177777", is(-1), is(-1), is(-1), is(-1), overflows, isTrue},
+        {u"&H10000", is(65536), is(65536), is(65536), overflows, overflows, isTrue},
+        {u"&H100000000", overflows, overflows, overflows, overflows, overflows, overflows},
+        {u"&HFFFFFFFFFFFFFFFFFF", overflows, overflows, overflows, overflows, overflows, overflows},
+        {u"1e400abc", overflows, mismatch, mismatch, mismatch, mismatch, mismatch},
+        {u"1e-400abc", is(0), mismatch, mismatch, mismatch, mismatch, mismatch},
+        {u"1e", is(1), mismatch, mismatch, mismatch, mismatch, mismatch},
+        {u"True", is(0), mismatch, mismatch, mismatch, mismatch, isTrue},
+    };
+    for (const TextAsNumber& c : cases) {
+        SCOPED_TRACE(utf8(c.text.substr(0, 40)));
+        if (c.val.hr == S_OK) {
+            const double value = qz::Val(c.text);
+            EXPECT_EQ(value, c.val.value);
+            EXPECT_FALSE(std::signbit(value) && value == 0) << "negative zero";
+        } else {
+            try {
+                (void)qz::Val(c.text, u"Lumvek");
+                ADD_FAILURE() << "Val did not raise";
+            } catch (const qz::RuntimeError& e) {
+                EXPECT_EQ(e.number(), 6);
+                EXPECT_EQ(e.source(), u"Lumvek");
+            }
+        }
+        const std::pair<VARTYPE, Reading> targets[] = {
+            {VT_R8, c.r8}, {VT_I4, c.i4}, {VT_I2, c.i2}, {VT_UI1, c.ui1}, {VT_BOOL, c.boolean}};
+        for (const auto& [vt, expected] : targets) {
+            SCOPED_TRACE(::testing::Message() << "to vt " << vt);
+            Variant out;
+            ASSERT_EQ(VariantChangeType(out.get(), Variant::fromString(c.text).get(), 0, vt), expected.hr);
+            if (expected.hr != S_OK)
+                continue;
+            EXPECT_EQ(numberHeld(out.raw()), expected.value);
+            EXPECT_FALSE(vt == VT_R8 && out.raw().dblVal == 0 && std::signbit(out.raw().dblVal))
+                << "negative zero";
+        }
+    }
+    // The helpers turn the overflow into the runtime error.
+    try {
+        (void)Variant::fromString(u"-1e400").toDouble();
+        ADD_FAILURE();
+    } catch (const qz::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 6);
+        EXPECT_EQ(e.description(), u"Overflow");
+    }
+}
+
 TEST_F(ValueTest, IntegerConversionsRoundHalfToEvenAndOverflow) {
     EXPECT_EQ(qz::toInt16(2.5), 2);
     EXPECT_EQ(qz::toInt16(3.5), 4);

@@ -154,12 +154,36 @@ TEST_F(QzClientCall, NullMakesANullWrapperAndAMissingArgumentIsAnEmptyReference)
 }
 
 TEST_F(QzClientCall, AValueTheWrapperRefusesIsAUsageError) {
-    const QzClientRun run = qzclient({"call", "fine", "sessionId=quarantadue"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("qzclient: sessionId=quarantadue: error 13: Type mismatch"), std::string::npos)
-        << run.err;
+    const struct {
+        const char* member;
+        const char* argument;
+        const char* error;
+    } cases[] = {
+        {"fine", "sessionId=quarantadue", "error 13: Type mismatch"},
+        {"praticaPerStampa", "Importo=1e400", "error 6: Overflow"},
+        {"praticaPerStampa", "Importo=-1e400", "error 6: Overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const QzClientRun run = qzclient({"call", c.member, c.argument});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("qzclient: " + std::string(c.argument) + ": " + c.error), std::string::npos)
+            << run.err;
+    }
     EXPECT_TRUE(requests().empty());
+}
+
+// A number too small for a double is zero on the wire, whatever its sign.
+TEST_F(QzClientCall, AnAmountTooSmallForADoubleIsSentAsZero) {
+    for (const char* amount : {"Importo=1e-400", "Importo=-1e-400"}) {
+        SCOPED_TRACE(amount);
+        const QzClientRun run = qzclient({"call", "praticaPerStampa", amount});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const Json sent = requests().back()["params"].items.at(5);
+        EXPECT_EQ(sent["name"].text, "Importo");
+        EXPECT_EQ(sent["value"].text, "0");
+    }
 }
 
 TEST_F(QzClientCall, WithoutAConfigurationTheLibraryDoesNotStartAndTheCallFails) {

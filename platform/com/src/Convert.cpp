@@ -5,6 +5,7 @@
 #include "qzcom/SafeArray.h"
 #include "qzcom/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,9 +19,60 @@ bool isBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+// What a text reads as: a number, no number, or a number beyond the range of a double.
+enum class NumberText { Number, NotNumber, TooLarge };
+
+// Whether a decimal "[-]digits[.digits][e[+|-]digits]" that lies outside the range of a double
+// is too large rather than too small: its leading non-zero digit stands at 10^0 or above.
+bool beyondLargest(std::string_view ascii) {
+    const std::size_t first = !ascii.empty() && ascii[0] == '-' ? 1 : 0;
+    const std::size_t exponentAt = std::min(ascii.find('e'), ascii.size());
+    const std::size_t point = std::min(ascii.find('.'), exponentAt);
+    long long lead = static_cast<long long>(point - first) - 1; // place of the first digit
+    for (std::size_t i = first; i < exponentAt && (ascii[i] == '0' || ascii[i] == '.'); ++i)
+        if (ascii[i] == '0')
+            --lead;
+    long long exponent = 0;
+    if (exponentAt < ascii.size()) {
+        std::size_t i = exponentAt + 1;
+        const bool negative = i < ascii.size() && ascii[i] == '-';
+        if (i < ascii.size() && (ascii[i] == '-' || ascii[i] == '+'))
+            ++i;
+        for (; i < ascii.size() && exponent < 1'000'000'000; ++i) // more digits cannot change the answer
+            exponent = exponent * 10 + (ascii[i] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    return lead + exponent >= 0;
+}
+
+// "&H" and "&O" numbers stand for 16-bit integers up to 4 hexadecimal (6 octal) digits and
+// 0xFFFF, for 32-bit integers up to 0xFFFFFFFF; a larger one is out of range.
+NumberText parsePrefixed(std::u16string_view text, double& out) {
+    const int base = (text[1] == u'H' || text[1] == u'h') ? 16 : 8;
+    std::string digits;
+    for (char16_t c : text.substr(2)) {
+        if (c > 0x7f)
+            return NumberText::NotNumber;
+        digits += static_cast<char>(c);
+    }
+    unsigned long long v = 0;
+    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+    if (p != digits.data() + digits.size())
+        return NumberText::NotNumber;
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && v > 0xFFFFFFFFull))
+        return NumberText::TooLarge;
+    if (ec != std::errc())
+        return NumberText::NotNumber;
+    out = v <= 0xFFFF && digits.size() <= (base == 16 ? 4u : 6u)
+              ? static_cast<double>(static_cast<std::int16_t>(v))
+              : static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    return NumberText::Number;
+}
+
 // A whole text as a number: blanks around it, a sign, digits with one decimal point, an
-// exponent; or &H / &O integers.
-bool parseNumber(std::u16string_view text, double& out) {
+// exponent; or &H / &O integers. A number too small for a double reads as 0.
+NumberText parseNumber(std::u16string_view text, double& out) {
     std::size_t b = 0, e = text.size();
     while (b < e && isBlank(text[b]))
         ++b;
@@ -28,27 +80,10 @@ bool parseNumber(std::u16string_view text, double& out) {
         --e;
     text = text.substr(b, e - b);
     if (text.empty())
-        return false;
+        return NumberText::NotNumber;
     if (text.size() > 2 && text[0] == u'&' &&
-        (text[1] == u'H' || text[1] == u'h' || text[1] == u'O' || text[1] == u'o')) {
-        const int base = (text[1] == u'H' || text[1] == u'h') ? 16 : 8;
-        std::string digits;
-        for (char16_t c : text.substr(2)) {
-            if (c > 0x7f)
-                return false;
-            digits += static_cast<char>(c);
-        }
-        unsigned long long v = 0;
-        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
-        if (ec != std::errc() || p != digits.data() + digits.size())
-            return false;
-        out = v <= 0xFFFF && digits.size() <= (base == 16 ? 4u : 6u)
-                  ? static_cast<double>(static_cast<std::int16_t>(v))
-              : v <= 0xFFFFFFFFull
-                  ? static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)))
-                  : static_cast<double>(v);
-        return true;
-    }
+        (text[1] == u'H' || text[1] == u'h' || text[1] == u'O' || text[1] == u'o'))
+        return parsePrefixed(text, out);
     std::string ascii;
     ascii.reserve(text.size());
     std::size_t i = 0;
@@ -71,7 +106,7 @@ bool parseNumber(std::u16string_view text, double& out) {
         }
     }
     if (!digits)
-        return false;
+        return NumberText::NotNumber;
     if (i < text.size() && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
         ascii += 'e';
         ++i;
@@ -83,25 +118,45 @@ bool parseNumber(std::u16string_view text, double& out) {
             expDigits = true;
         }
         if (!expDigits)
-            return false;
+            return NumberText::NotNumber;
     }
     if (i != text.size())
-        return false;
+        return NumberText::NotNumber;
     auto [p, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), out);
     if (ec == std::errc::result_out_of_range) {
-        out = HUGE_VAL;
-        return true;
+        if (beyondLargest(ascii))
+            return NumberText::TooLarge;
+        out = 0; // an underflow, of either sign, is plain zero
+        return NumberText::Number;
     }
-    return ec == std::errc() && p == ascii.data() + ascii.size();
+    return ec == std::errc() && p == ascii.data() + ascii.size() ? NumberText::Number : NumberText::NotNumber;
+}
+
+[[noreturn]] void overflow(std::u16string_view source) {
+    throw RuntimeError(err::Overflow, std::u16string(source), errorText(err::Overflow));
 }
 
 bool sameWord(std::u16string_view a, std::u16string_view b) {
     return sameName(a, b);
 }
 
+// The value of a numeric prefix that Val has cut out.
+double prefixValue(std::u16string_view prefix, std::u16string_view source) {
+    double v = 0;
+    switch (parseNumber(prefix, v)) {
+    case NumberText::Number:
+        return v;
+    case NumberText::TooLarge:
+        overflow(source);
+    case NumberText::NotNumber:
+        break;
+    }
+    return 0.0;
+}
+
 } // namespace
 
-double Val(std::u16string_view text) {
+double Val(std::u16string_view text, std::u16string_view source) {
     std::u16string compact;
     compact.reserve(text.size());
     for (char16_t c : text)
@@ -114,8 +169,7 @@ double Val(std::u16string_view text) {
         while (n < t.size() && (hex ? std::isxdigit(static_cast<unsigned char>(t[n] < 0x80 ? t[n] : 0)) != 0
                                     : (t[n] >= u'0' && t[n] <= u'7')))
             ++n;
-        double v = 0;
-        return n > 2 && parseNumber(t.substr(0, n), v) ? v : 0.0;
+        return n > 2 ? prefixValue(t.substr(0, n), source) : 0.0;
     }
     std::size_t n = 0;
     if (n < t.size() && (t[n] == u'+' || t[n] == u'-'))
@@ -142,8 +196,7 @@ double Val(std::u16string_view text) {
         if (k > firstDigit)
             end = k;
     }
-    double v = 0;
-    return parseNumber(t.substr(0, end), v) ? v : 0.0;
+    return prefixValue(t.substr(0, end), source);
 }
 
 double roundHalfEven(double value) {
@@ -157,12 +210,6 @@ double roundHalfEven(double value) {
         return lower;
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
-
-namespace {
-[[noreturn]] void overflow(std::u16string_view source) {
-    throw RuntimeError(err::Overflow, std::u16string(source), errorText(err::Overflow));
-}
-} // namespace
 
 SHORT toInt16(double value, std::u16string_view source) {
     const double r = roundHalfEven(value);
@@ -216,8 +263,11 @@ HRESULT numericValue(const VARIANT& s, double& out, VARTYPE target) {
         return S_OK;
     case VT_BSTR: {
         const std::u16string_view text = bstrView(s.bstrVal);
-        if (parseNumber(text, out))
+        const NumberText read = parseNumber(text, out);
+        if (read == NumberText::Number)
             return S_OK;
+        if (read == NumberText::TooLarge)
+            return DISP_E_OVERFLOW;
         if (target == VT_BOOL) {
             std::size_t b = 0, e = text.size();
             while (b < e && isBlank(text[b]))

@@ -82,7 +82,9 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src);
 // Conversions between Empty, Null, I2, I4, UI1, R8, BOOL, BSTR, DISPATCH (through its default
 // property), UNKNOWN and ERROR. Numbers use "." as decimal separator whatever the locale;
-// doubles become integers rounded half to even. dest may be src.
+// doubles become integers rounded half to even. A text whose number is too large for a double
+// ("1e400", "-1e400") is DISP_E_OVERFLOW whatever the target; one too small ("1e-400") reads as 0.
+// dest may be src.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID lcid, USHORT flags, VARTYPE vt);
 
