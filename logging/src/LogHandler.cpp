@@ -157,11 +157,11 @@ HRESULT LogHandler::WriteEvent(BSTR* msg, BSTR* errorcode, SHORT* errorType, VAR
         return E_POINTER;
     return qz::boundary([&] {
         *result = VARIANT_FALSE;
-        // The last error is recorded even before initialisation: callers read it to learn
-        // whether a call failed.
-        recordLastError(qz::bstrView(*msg), qz::bstrView(*errorcode));
-        if (!initialized_)
+        if (!initialized_) {
+            recordLastErrorQuietly(qz::bstrView(*msg), qz::bstrView(*errorcode));
             return;
+        }
+        recordLastError(qz::bstrView(*msg), qz::bstrView(*errorcode));
         if (qz::bstrView(*errorcode).empty()) {
             BSTR replacement = qz::allocBstr(u"N/A");
             SysFreeString(*errorcode);
@@ -175,9 +175,23 @@ HRESULT LogHandler::WriteEvent(BSTR* msg, BSTR* errorcode, SHORT* errorType, VAR
     });
 }
 
+// An error code whose number lies outside 32 bits raises Overflow with the message taken and
+// the number left as it was.
 void LogHandler::recordLastError(std::u16string_view msg, std::u16string_view errorcode) {
     lastDescription_ = msg;
-    lastNumber_ = qz::toInt32(qz::Val(errorcode), errorSource);
+    lastNumber_ = qz::toInt32(qz::Val(errorcode, errorSource), errorSource);
+}
+
+// Before initialisation the last error is recorded all the same (callers read it to learn
+// whether a call failed), but nothing is raised: such a handler only returns False. A number out
+// of range leaves the record as an initialised handler leaves it, minus the error.
+void LogHandler::recordLastErrorQuietly(std::u16string_view msg, std::u16string_view errorcode) {
+    try {
+        recordLastError(msg, errorcode);
+    } catch (const qz::RuntimeError& error) {
+        if (error.number() != qz::err::Overflow)
+            throw;
+    }
 }
 
 void LogHandler::writeLogText(const std::u16string& text, bool show) const {

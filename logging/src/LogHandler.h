@@ -44,6 +44,7 @@ private:
     std::u16string logFilePath() const;
     void appendLines(std::initializer_list<std::u16string_view> lines) const;
     void recordLastError(std::u16string_view msg, std::u16string_view errorcode);
+    void recordLastErrorQuietly(std::u16string_view msg, std::u16string_view errorcode);
     void writeLogText(const std::u16string& text, bool show) const;
     void showErrorForm(const std::u16string& text) const;
     void showNotInitialized() const;

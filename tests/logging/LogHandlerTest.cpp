@@ -129,6 +129,8 @@ TEST_F(LogHandlerTest, ErrorcodeIsReadByItsNumericPrefix) {
         {u"&H10", 16},
         {u"2147483647", 2147483647},
         {u"-2147483648", -2147483647 - 1},
+        {u"1e-400", 0}, // too small for a double: zero, not infinity
+        {u"-1e-400", 0},
     };
     ASSERT_EQ(initialize(), S_OK);
     for (const Case& c : cases) {
@@ -143,7 +145,7 @@ TEST_F(LogHandlerTest, ErrorcodeIsReadByItsNumericPrefix) {
 TEST_F(LogHandlerTest, ErrorcodeOutside32BitsFailsWithOverflowAfterTakingTheMessage) {
     ASSERT_EQ(initialize(), S_OK);
     const std::string before = logFile();
-    for (std::u16string_view code : {u"99999999999", u"2147483648", u"-2147483649"}) {
+    for (std::u16string_view code : {u"99999999999", u"2147483648", u"-2147483649", u"1e400", u"-1e400"}) {
         const EventResult r = writeEvent(u"troppo", code, 30);
         EXPECT_EQ(r.hr, qz::hresultOf(qz::err::Overflow)) << ansi(code);
         const Raised e = raisedBy(r.hr);
@@ -334,9 +336,17 @@ TEST_F(LogHandlerTest, UninitialisedWriteEventRecordsTheLastErrorAndWritesNothin
     EXPECT_TRUE(scripted.windows().shown.empty());
     EXPECT_TRUE(scripted.messageBoxes().shown.empty());
 
-    const EventResult overflow = writeEvent(u"grande", u"99999999999", 30);
-    EXPECT_EQ(raisedBy(overflow.hr).number, qz::err::Overflow);
-    EXPECT_EQ(lastError().descrizione, u"grande");
+    // Whatever the error code, it raises nothing: an out-of-range number takes the message and
+    // leaves the number, as an initialised handler does before it raises.
+    for (std::u16string_view code : {u"99999999999", u"-2147483649", u"1e400", u"-1e400"}) {
+        const EventResult overflow = writeEvent(u"grande", code, 30);
+        EXPECT_EQ(overflow.hr, S_OK) << ansi(code);
+        EXPECT_FALSE(overflow.returned);
+        EXPECT_EQ(lastError().descrizione, u"grande");
+        EXPECT_EQ(lastError().numero, 50011);
+    }
+    EXPECT_EQ(writeEvent(u"minimo", u"1e-400", 30).hr, S_OK);
+    EXPECT_EQ(lastError().numero, 0);
 }
 
 TEST_F(LogHandlerTest, InitializeWithoutEnvironmentFails) {
