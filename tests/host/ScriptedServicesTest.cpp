@@ -72,6 +72,14 @@ TEST(ScriptedServices, FileFailuresAreThoseOfTheRealLayer) {
         EXPECT_EQ(e.description(), u"Path not found: '/opt/qz/LOG/QZ_VORTAK.Log'");
     }
     EXPECT_FALSE(scripted.files().exists(u"\\opt\\qz\\LOG\\QZ_VORTAK.Log"));
+
+    // a write that fails once, after one that goes through; the next goes through again
+    scripted.files().failWrite(u"C:\\Log\\a.log", qz::err::DiskFull, 1);
+    auto file = services().files().open(u"C:\\Log\\a.log", OpenMode::Anew, u"Lumvek");
+    file->writeLine(u"uno");
+    EXPECT_THROW(file->writeLine(u"due"), qz::RuntimeError);
+    file->writeLine(u"tre");
+    EXPECT_EQ(scripted.files().contents(u"C:\\Log\\a.log"), "uno\r\ntre\r\n");
 }
 
 TEST(ScriptedServices, MessageBoxesRecordAndAnswerInTurnThenByDefault) {

@@ -27,6 +27,13 @@ private:
             throw fileError(qz::err::BadFileName, path_, source_);
         }
         std::lock_guard lock(files_.mutex_);
+        if (const auto failure = files_.writeFailures_.find(key_); failure != files_.writeFailures_.end()) {
+            if (failure->second.writesBefore-- == 0) {
+                const std::int32_t number = failure->second.number;
+                files_.writeFailures_.erase(failure);
+                throw fileError(number, path_, source_);
+            }
+        }
         files_.files_[key_] += bytes;
     }
 
@@ -85,6 +92,11 @@ void ScriptedFileSystem::addFile(std::u16string_view path, std::string bytes) {
 void ScriptedFileSystem::failOpen(std::u16string_view path, std::int32_t number) {
     std::lock_guard lock(mutex_);
     failures_[nativePath(path)] = number;
+}
+
+void ScriptedFileSystem::failWrite(std::u16string_view path, std::int32_t number, int writesBefore) {
+    std::lock_guard lock(mutex_);
+    writeFailures_[nativePath(path)] = {number, writesBefore};
 }
 
 } // namespace qz::host

@@ -66,6 +66,9 @@ public:
     void addFile(std::u16string_view path, std::string bytes = {});
     // Opening this path raises the platform error `number` (fileError), as the real layer would.
     void failOpen(std::u16string_view path, std::int32_t number);
+    // After `writesBefore` more writes to this path have gone through, the next one raises the
+    // platform error `number` once (a disk that is full for a moment).
+    void failWrite(std::u16string_view path, std::int32_t number, int writesBefore = 0);
 
     std::vector<Opening> openings;
     std::vector<std::u16string> searches;
@@ -75,6 +78,11 @@ private:
     mutable std::mutex mutex_;
     std::map<std::u16string, std::string> files_;
     std::map<std::u16string, std::int32_t> failures_;
+    struct WriteFailure {
+        std::int32_t number;
+        int writesBefore;
+    };
+    std::map<std::u16string, WriteFailure> writeFailures_;
 };
 
 class ScriptedMessageBoxes final : public MessageBoxes {
