@@ -33,7 +33,8 @@ private:
     // Settings of QZ_LogEnv from the log properties, the level from the "Debug.dat" marker,
     // LogInitialize and the four header lines. Its errors end in a message box.
     void logSetUp();
-    // After a failed log set-up: QZ_Logger initialised without a destination.
+    // After a LogInitialize that failed on a logger an earlier start-up had initialised:
+    // QZ_Logger started again without a destination, QZ_LogEnv left as it is.
     void startWithoutDestination();
     // The delegate gate and a new stub, both reporting to QZ_Logger, and the configuration
     // read. Its errors go to the entry error routine.

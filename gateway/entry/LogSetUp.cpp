@@ -3,6 +3,7 @@
 #include "entry/C_QZ_VORTAK.h"
 #include "entry/ErrorTrap.h"
 #include "entry/MessageBox.h"
+#include "lumvek/Lumvek.h"
 #include "qzhost/GeneralDate.h"
 #include "qzhost/Services.h"
 
@@ -29,6 +30,8 @@ ComPtr<_Collection> headerLines() {
 } // namespace
 
 void C_QZ_VORTAK::logSetUp() {
+    // Set while LogInitialize runs on a logger that an earlier start-up left initialised.
+    bool restartingLogger = false;
     withErrorTrap(
         [&] {
             _LogEnvironment& environment = logEnvironment();
@@ -48,7 +51,11 @@ void C_QZ_VORTAK::logSetUp() {
             check(environment.put_setAppendMode(&append), libraryName);
 
             check(logger().putref_setEnv(&environment), libraryName);
+            VARIANT_BOOL initialized = VARIANT_FALSE;
+            check(logger().get_isInitialized(&initialized), libraryName);
+            restartingLogger = initialized != VARIANT_FALSE;
             check(logger().LogInitialize(), libraryName);
+            restartingLogger = false;
 
             ComPtr<_Collection> header = headerLines();
             Variant ignored;
@@ -56,20 +63,35 @@ void C_QZ_VORTAK::logSetUp() {
         },
         [&](const RuntimeError& error) {
             showMessage(u"ERRORE : " + decimalText(error.number()) + u" - " + error.description());
-            startWithoutDestination();
+            if (restartingLogger)
+                startWithoutDestination();
         });
 }
 
-// A failed LogInitialize has taken the new settings all the same, and a logger that an earlier
-// start-up initialised stays initialised: each event would then go to the file that cannot be
-// written and fail, the framework's reports and the stub's calls with it. The logger is started
-// instead with no destination: nothing is written or shown, and its last error still describes
-// every event.
+// A LogInitialize that fails has taken the new settings all the same, and a logger that an
+// earlier start-up initialised stays initialised: each event would then go to the file that
+// cannot be written and fail, the framework's reports and the stub's calls with it. That logger
+// is started again with no destination, from settings of its own, so that QZ_LogEnv keeps what
+// the log set-up gave it: nothing is written or shown, and its last error still describes every
+// event. A logger that was never initialised needs none of this: it writes nothing until a
+// LogInitialize succeeds.
 void C_QZ_VORTAK::startWithoutDestination() {
-    SHORT nowhere = 0; // a log type without destination
-    check(logEnvironment().put_setLogtype(&nowhere), libraryName);
-    check(logger().putref_setEnv(&logEnvironment()), libraryName);
+    _LogEnvironment& settings = logEnvironment();
+    const ComPtr<_LogEnvironment> nowhere = lumvek::createLogEnvironment();
+    Bstr name, folder, level;
+    check(settings.get_getFileLog(name.out()), libraryName);
+    check(settings.get_getFileLogPath(folder.out()), libraryName);
+    check(settings.get_getLoglevel(level.out()), libraryName);
+    check(nowhere->put_setFileLog(name.inOut()), libraryName);
+    check(nowhere->put_setFileLogPath(folder.inOut()), libraryName);
+    SHORT levelNumber = Variant::fromString(level.str()).toInt16();
+    check(nowhere->put_setLogLevel(&levelNumber), libraryName);
+    SHORT noDestination = 0; // a log type without destination
+    check(nowhere->put_setLogtype(&noDestination), libraryName);
+
+    check(logger().putref_setEnv(nowhere.get()), libraryName);
     check(logger().LogInitialize(), libraryName);
+    check(logger().putref_setEnv(&settings), libraryName); // the host's settings, as before
 }
 
 } // namespace qz::gateway

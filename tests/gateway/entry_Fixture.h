@@ -79,6 +79,19 @@ protected:
         EXPECT_EQ(entry->get_QZ_Logger(l.put()), S_OK);
         return l;
     }
+    // What the host reads of the log: QZ_LogEnv's log type and QZ_Logger's isInitialized.
+    SHORT settingsLogType() {
+        ComPtr<_LogEnvironment> environment;
+        EXPECT_EQ(entry->get_QZ_LogEnv(environment.put()), S_OK);
+        SHORT type = -1;
+        EXPECT_EQ(environment->get_getLogType(&type), S_OK);
+        return type;
+    }
+    bool loggerInitialized() {
+        VARIANT_BOOL initialized = VARIANT_FALSE;
+        EXPECT_EQ(logger()->get_isInitialized(&initialized), S_OK);
+        return initialized != VARIANT_FALSE;
+    }
     std::string logFile() { return scripted.files().contents(logPath); }
     // The log file with the elapsed times of the framework's call reports taken out.
     std::string logWithoutTimes() {

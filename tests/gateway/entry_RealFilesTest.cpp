@@ -55,6 +55,10 @@ TEST_F(EntryOnDisk, AMissingDefaultLogFolderIsReportedAndNotCreated) {
     expectBox(scripted.messageBoxes().shown[0], fromUtf8("ERRORE : 76 - Path not found: '" + logFile + "'"),
               u"QZ_VORTAK", host::MessageIcon::None);
     EXPECT_FALSE(fs::exists(library.path() / "LOG"));
+    // the logger stays as the failed LogInitialize left it, not initialised; the settings are
+    // those the log set-up gave
+    EXPECT_FALSE(loggerInitialized());
+    EXPECT_EQ(settingsLogType(), 1);
 
     // the start-up went on: the stub has its gate
     const ComPtr<_InterfaceStub> s = stub();

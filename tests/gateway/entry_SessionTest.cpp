@@ -155,6 +155,14 @@ TEST_F(EntrySession, ASecondStartUpWhoseLogCannotBeWrittenGoesOnWithoutLog) {
     ASSERT_EQ(scripted.messageBoxes().shown.size(), 1u);
     EXPECT_EQ(utf8(scripted.messageBoxes().shown[0].text).rfind("ERRORE : 76 - ", 0), 0u);
     EXPECT_TRUE(scripted.windows().shown.empty());
+    // the host's settings are those the log set-up gave; the logger is still initialised
+    EXPECT_EQ(settingsLogType(), 1);
+    EXPECT_TRUE(loggerInitialized());
+    ComPtr<_LogEnvironment> environment;
+    ASSERT_EQ(entry->get_QZ_LogEnv(environment.put()), S_OK);
+    Bstr logFolderSet;
+    ASSERT_EQ(environment->get_getFileLogPath(logFolderSet.out()), S_OK);
+    EXPECT_EQ(logFolderSet.str(), u"C:\\Missing");
     const ComPtr<_InterfaceStub> s = stub();
     ASSERT_TRUE(gateOf(s.get()));
     EXPECT_TRUE(elencoPraticaDebitoria(s.get()));
@@ -164,6 +172,24 @@ TEST_F(EntrySession, ASecondStartUpWhoseLogCannotBeWrittenGoesOnWithoutLog) {
     EXPECT_EQ(codErr(s.get()), u"50011");
     EXPECT_EQ(desErr(s.get()), u"Pratica inesistente");
     EXPECT_EQ(logFile(), startOfLog()); // the first start-up's log, untouched
+}
+
+// A disk full for a moment while the header is written: the error is shown, and the rest of the
+// session is logged as usual.
+TEST_F(EntrySession, AHeaderWriteThatFailsOnceSilencesNothingAfterIt) {
+    addMarker();
+    configure(folder.text(), u"gateway.xml");
+    scripted.files().failWrite(logPath, err::DiskFull, 1); // the opening line goes through
+    ASSERT_EQ(entry->InizializzazioneQZ(), S_OK);
+    ASSERT_EQ(scripted.messageBoxes().shown.size(), 1u);
+    EXPECT_EQ(utf8(scripted.messageBoxes().shown[0].text).rfind("ERRORE : 61 - ", 0), 0u);
+    EXPECT_EQ(settingsLogType(), 1);
+    EXPECT_TRUE(loggerInitialized());
+
+    EXPECT_TRUE(autentica(stub().get()));
+    EXPECT_EQ(logWithoutTimes(), "Init File di Log: " + now + "\r\n" +
+                                     infoBlock("0", configurationRead(configurationPath())) + startEvent() +
+                                     infoBlock("0", callReport("autentica")));
 }
 
 TEST_F(EntrySession, PathsAreJoinedAsTheyAre) {
