@@ -1,6 +1,7 @@
 #include "qzhost/SyslogEventLog.h"
 
 #include "qzcom/RuntimeError.h"
+#include "qzcom/Text.h"
 #include "support/TempFolder.h"
 
 #include <cerrno>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -71,7 +74,8 @@ protected:
     std::string socketPath = folder.str() + "/log";
     FakeSystemLog systemLog{socketPath};
     SyslogEventLog log{socketPath};
-    std::string pid = std::string("[").append(std::to_string(::getpid())).append("]: "); // no -Wrestrict at -O3
+    std::string pid =
+        std::string("[").append(std::to_string(::getpid())).append("]: "); // no -Wrestrict at -O3
 };
 
 TEST_F(Syslog, EntriesCarryPriorityIdentityAndTheTextUnchanged) {
@@ -106,13 +110,57 @@ TEST_F(Syslog, SurvivesARestartOfTheSystemLog) {
     EXPECT_THAT(systemLog.receive(), EndsWith("two"));
 }
 
-TEST_F(Syslog, AnEntryTooLongForTheSocketIsCutNotLost) {
+// The datagrams of one entry as they arrive, read while the entry is sent (the socket's queue
+// holds only a few, so the sender waits for the reader), with the time stamp masked.
+std::vector<std::string> receiveEntry(FakeSystemLog& systemLog, SyslogEventLog& log,
+                                      const std::u16string& text) {
+    std::vector<std::string> received;
+    std::jthread reader([&] { // joined also when entry raises
+        for (;;) {
+            std::string& last = received.emplace_back(systemLog.receive());
+            if (last.size() > 19)
+                last.replace(4, 15, 15, '#'); // "<11>Dec 25 20:35:31 ..."
+            const std::size_t number = last.find("]: (");
+            const std::size_t slash = last.find('/', number);
+            const std::size_t close = last.find(") ", number);
+            if (number == std::string::npos || slash == std::string::npos || close == std::string::npos ||
+                last.compare(number + 4, slash - number - 4, last, slash + 1, close - slash - 1) == 0)
+                return; // not numbered, or the last part
+        }
+    });
+    log.entry(text, EventType::Error);
+    reader.join();
+    return received;
+}
+
+TEST_F(Syslog, AnEntryTooLongForOneDatagramArrivesWholeInNumberedParts) {
     log.start(u"a.log");
-    log.entry(std::u16string(400000, u'x'), EventType::Error);
-    const std::string received = systemLog.receive();
-    EXPECT_THAT(received, StartsWith("<11>"));
-    EXPECT_LE(received.size(), 2048u);
-    EXPECT_THAT(received, EndsWith("xxxx"));
+    const std::string head = receiveEntry(systemLog, log, u"").front(); // "<11>... a.log[pid]: "
+    const std::size_t room = 2048 - head.size();
+
+    // a text that fills the datagram goes as it is; one byte more makes two parts
+    EXPECT_EQ(receiveEntry(systemLog, log, std::u16string(room, u'x')),
+              std::vector<std::string>{head + std::string(room, 'x')});
+    const std::vector<std::string> two = receiveEntry(systemLog, log, std::u16string(room + 1, u'x'));
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_THAT(two[0], StartsWith(head + "(1/2) x"));
+    EXPECT_THAT(two[1], StartsWith(head + "(2/2) x"));
+
+    // 100,000 characters, with characters of two and three bytes and line breaks among them
+    std::u16string text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += i % 5 == 0 ? u"è€\r\n" : u"x";
+    const std::vector<std::string> parts = receiveEntry(systemLog, log, text);
+    ASSERT_GT(parts.size(), 50u);
+    std::string joined;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_LE(parts[k].size(), 2048u);
+        const std::string number = "(" + std::to_string(k + 1) + "/" + std::to_string(parts.size()) + ") ";
+        ASSERT_THAT(parts[k], StartsWith(head + number));
+        joined += parts[k].substr(head.size() + number.size());
+    }
+    EXPECT_EQ(joined, qz::toUtf8(text)); // nothing lost, no character cut in two
 }
 
 TEST(SyslogMissing, NoSocketIsReportedAndAnEntryIsRefused) {

@@ -3,6 +3,7 @@
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qz::host {
 
@@ -18,8 +20,12 @@ namespace {
 constexpr int facilityUser = 1 << 3;
 constexpr int severityError = 3; // LOG_ERR
 constexpr int severityInfo = 6;  // LOG_INFO
-// What every receiver must take (RFC 5424); a longer entry the socket refuses is cut to it.
-constexpr std::size_t shortestAcceptedSize = 2048;
+// The largest datagram sent: what a syslog receiver takes whole. RFC 5424 asks every receiver
+// to take 2,048 octets; rsyslog takes 8 KiB by default, journald and syslog-ng more.
+constexpr std::size_t largestDatagram = 2048;
+// The least room for the text in each part, even where a long identity leaves less below
+// the largest datagram (the datagram is then larger).
+constexpr std::size_t leastRoom = 512;
 
 // "Dec 25 20:35:31", month names in English whatever the locale, as syslog(3) writes them.
 std::string timestamp() {
@@ -34,15 +40,59 @@ std::string timestamp() {
     return text;
 }
 
-// Cut at a character boundary of the UTF-8 text.
-void truncateUtf8(std::string& text, std::size_t size) {
-    if (text.size() <= size) {
-        return;
+std::size_t decimalDigits(std::size_t n) {
+    std::size_t digits = 1;
+    for (; n >= 10; n /= 10) {
+        ++digits;
     }
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) {
-        --size;
+    return digits;
+}
+
+// The ends of the pieces of a UTF-8 text of at most `room` bytes each, cut at character boundaries.
+std::vector<std::size_t> pieceEnds(const std::string& text, std::size_t room) {
+    std::vector<std::size_t> ends;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = std::min(begin + room, text.size());
+        while (end < text.size() && end > begin + 1 &&
+               (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        ends.push_back(end);
+        begin = end;
     }
-    text.resize(size);
+    return ends;
+}
+
+// The datagrams of one entry: the head and the text, or, for a text too long for one, the head
+// and a part of the text after its number, "(1/3) ", "(2/3) ", "(3/3) ".
+std::vector<std::string> datagrams(const std::string& head, const std::string& text) {
+    if (head.size() + text.size() <= largestDatagram) {
+        return {head + text};
+    }
+    for (std::size_t digits = 1;; ++digits) {
+        const std::size_t overhead = head.size() + 2 * digits + 4; // the head, "(", "/", ") "
+        const std::size_t room =
+            overhead + leastRoom < largestDatagram ? largestDatagram - overhead : leastRoom;
+        const std::vector<std::size_t> ends = pieceEnds(text, room);
+        if (decimalDigits(ends.size()) > digits) {
+            continue; // the numbers take more room than was left for them
+        }
+        std::vector<std::string> out;
+        const std::string count = std::to_string(ends.size());
+        std::size_t begin = 0;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            std::string datagram = head;
+            datagram += '(';
+            datagram += std::to_string(k + 1);
+            datagram += '/';
+            datagram += count;
+            datagram += ") ";
+            datagram.append(text, begin, ends[k] - begin);
+            out.push_back(std::move(datagram));
+            begin = ends[k];
+        }
+        return out;
+    }
 }
 
 qz::RuntimeError refused(const std::string& socketPath, int error) {
@@ -93,24 +143,25 @@ void SyslogEventLog::entry(std::u16string_view text, EventType type) {
     const int priority = facilityUser | (type == EventType::Error ? severityError : severityInfo);
     const std::string identity = identity_.empty() ? std::string(program_invocation_short_name) : identity_;
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
-    std::string datagram(1, '<');
-    datagram += std::to_string(priority) + ">" + timestamp() + " " + identity + "[" +
-                std::to_string(::getpid()) + "]: " + qz::toUtf8(text);
+    std::string head(1, '<');
+    head += std::to_string(priority) + ">" + timestamp() + " " + identity + "[" + std::to_string(::getpid()) +
+            "]: ";
+    const std::vector<std::string> parts = datagrams(head, qz::toUtf8(text));
     if (!connectLocked()) {
         throw refused(socketPath_, errno);
     }
+    for (const std::string& datagram : parts) {
+        deliverLocked(datagram);
+    }
+}
+
+void SyslogEventLog::deliverLocked(const std::string& datagram) {
     if (sendLocked(datagram)) {
         return;
     }
-    if (errno == EMSGSIZE) {
-        truncateUtf8(datagram, shortestAcceptedSize);
-    } else { // the log may have been restarted: once more on a new connection
-        disconnectLocked();
-        if (!connectLocked()) {
-            throw refused(socketPath_, errno);
-        }
-    }
-    if (!sendLocked(datagram)) {
+    // the log may have been restarted: once more on a new connection
+    disconnectLocked();
+    if (!connectLocked() || !sendLocked(datagram)) {
         throw refused(socketPath_, errno);
     }
 }

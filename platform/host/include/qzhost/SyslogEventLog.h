@@ -2,6 +2,8 @@
 // The event log as the system log: datagrams in the syslog(3) format, facility user,
 // errors at LOG_ERR and information at LOG_INFO, with the target's file name as identity.
 // It speaks the protocol itself so that the socket can be chosen (tests bind their own).
+// Each datagram holds at most 2,048 bytes, which every receiver takes whole: a longer entry goes
+// as several, in order, each text after its number: "(1/3) ...", "(2/3) ...", "(3/3) ...".
 
 #include "qzhost/EventLog.h"
 
@@ -28,6 +30,7 @@ private:
     bool connectLocked();
     void disconnectLocked();
     bool sendLocked(const std::string& datagram);
+    void deliverLocked(const std::string& datagram);
 
     std::mutex mutex_;
     std::string socketPath_;
