@@ -156,7 +156,9 @@ TEST_F(Syslog, AnEntryTooLongForOneDatagramArrivesWholeInNumberedParts) {
     for (std::size_t k = 0; k < parts.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_LE(parts[k].size(), 2048u);
-        const std::string number = "(" + std::to_string(k + 1) + "/" + std::to_string(parts.size()) + ") ";
+        const std::string number =
+            std::string("(").append(std::to_string(k + 1)).append("/").append(std::to_string(parts.size())) +
+            ") "; // no -Wrestrict at -O3
         ASSERT_THAT(parts[k], StartsWith(head + number));
         joined += parts[k].substr(head.size() + number.size());
     }
