@@ -43,6 +43,8 @@ RuntimeError readError(const std::filesystem::path& path) {
 
 TEST(Configuration, ReadsEverySetting) {
     TempFolder folder;
+    std::filesystem::create_directory(folder / "certs");
+    test::Certificates(folder / "certs").authority("ca");
     writeFile(folder / "gw.xml", configWith("  <address>https://svc.example:8443/vortak</address>\n"
                                             "  <connectTimeoutMs>2500</connectTimeoutMs>\n"
                                             "  <totalTimeoutMs>30000</totalTimeoutMs>\n"
@@ -167,6 +169,7 @@ TEST(Configuration, InvalidContentIs50002WithFileLineAndElement) {
         const char* name;
         std::string text;
         const char* messagePart;
+        const char* furtherPart = "";
     };
     const std::string address = "  <address>http://127.0.0.1:1/</address>\n";
     const Case cases[] = {
@@ -191,14 +194,41 @@ TEST(Configuration, InvalidContentIs50002WithFileLineAndElement) {
         {"loose text", configWith(address + "  stray\n"), "holds text"},
         {"doctype", "<!DOCTYPE gateway [<!ENTITY x \"y\">]>\n" + configWith(address), "document type"},
         {"not well-formed", configWith(address + "  <proxy>x</proxie>\n"), "not well-formed"},
+        {"no CA file", configWith(address + "  <caFile>missing.pem</caFile>\n"), "line 4: <caFile> names /",
+         "missing.pem, which does not exist"},
+        {"CA file that is a folder", configWith(address + "  <caFile>.</caFile>\n"), "not a regular file"},
+        {"empty CA file", configWith(address + "  <caFile>empty.pem</caFile>\n"), "line 4: <caFile> names /",
+         "empty.pem, which holds no PEM certificate"},
+        {"CA file with a key only", configWith(address + "  <caFile>ca.key</caFile>\n"),
+         "no PEM certificate"},
+        {"CA file of DER", configWith(address + "  <caFile>ca.der</caFile>\n"), "no PEM certificate"},
+        {"CA file with a broken certificate", configWith(address + "  <caFile>broken.pem</caFile>\n"),
+         "no PEM certificate"},
+        {"proxy of another scheme", configWith(address + "  <proxy>ftp://proxy.local:21</proxy>\n"),
+         "line 4: <proxy> has a scheme the transport cannot use (ftp://"},
+        {"proxy of an unknown scheme", configWith(address + "  <proxy>socks6://p:1</proxy>\n"),
+         "cannot use (socks6://"},
+        {"proxy without a host", configWith(address + "  <proxy>http://:3128</proxy>\n"), "<proxy>"},
+        {"proxy with a blank", configWith(address + "  <proxy>http://p x:1</proxy>\n"), "white space"},
     };
     TempFolder folder;
+    const test::Certificates certificates(folder.path());
+    certificates.authority("ca");
+    writeFile(folder / "empty.pem", "");
+    ASSERT_EQ(std::system(("openssl x509 -in " + (folder / "ca.pem").string() + " -outform DER -out " +
+                           (folder / "ca.der").string())
+                              .c_str()),
+              0);
+    std::string broken = test::readFile(folder / "ca.pem");
+    broken.replace(broken.find("-----\n") + 6, 4, "!!!!");
+    writeFile(folder / "broken.pem", broken);
     for (const Case& c : cases) {
         writeFile(folder / "gw.xml", c.text);
         const RuntimeError error = readError(folder / "gw.xml");
         const std::string message = toUtf8(error.description());
         EXPECT_EQ(error.number(), err::ConfigInvalid) << c.name << ": " << message;
         EXPECT_NE(message.find(c.messagePart), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.furtherPart), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find((folder / "gw.xml").string()), std::string::npos) << c.name << ": " << message;
     }
 }

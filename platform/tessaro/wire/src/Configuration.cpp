@@ -1,6 +1,7 @@
 #include "tessaro/wire/Configuration.h"
 
 #include "Address.h"
+#include "CertificateFile.h"
 #include "SafeXml.h"
 #include "XmlText.h"
 #include "qzcom/RuntimeError.h"
@@ -135,14 +136,17 @@ const Setting Settings[] = {
              r.fail(e, "must be true or false");
          c.verifyTls = value == "true";
      }},
-    {"caFile", [](const Reader& r, const pugi::xml_node& e, Configuration& c) { c.caFile = r.file(e); }},
+    {"caFile",
+     [](const Reader& r, const pugi::xml_node& e, Configuration& c) {
+         c.caFile = r.file(e);
+         if (auto problem = certificateFileProblem(c.caFile))
+             r.fail(e, *problem);
+     }},
     {"proxy",
      [](const Reader& r, const pugi::xml_node& e, Configuration& c) {
          c.proxy = r.text(e);
-         for (char ch : c.proxy) {
-             if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7F)
-                 r.fail(e, "holds white space or a control character");
-         }
+         if (auto problem = proxyProblem(c.proxy))
+             r.fail(e, *problem);
      }},
     {"replyLimitBytes",
      [](const Reader& r, const pugi::xml_node& e, Configuration& c) {
