@@ -241,6 +241,61 @@ TEST_F(Transport, TraceThatCannotBeWrittenDoesNotStopTheCall) {
         << result.summary;
 }
 
+// Each request and its outcome are one block, appended at once: processes that share the trace
+// file never split one another's blocks.
+TEST_F(Transport, ProcessesSharingATraceWriteWholeBlocks) {
+    constexpr int Processes = 4;
+    constexpr int CallsEach = 40;
+    Configuration c = configuration();
+    c.traceFile = (folder / "trace.txt").string();
+    std::vector<pid_t> children;
+    for (int p = 0; p < Processes; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            Client client(c);
+            for (int i = 0; i < CallsEach; ++i) {
+                try {
+                    client.call(loginRequest());
+                } catch (const RuntimeError&) {
+                    ++failures;
+                }
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a call failed";
+    }
+
+    // Blocks: "==== <time> request <id>", the request naming that id, then one "---- " line.
+    std::vector<std::vector<std::string>> blocks;
+    for (const std::string& line : readLines(c.traceFile)) {
+        if (line.rfind("==== ", 0) == 0)
+            blocks.emplace_back();
+        ASSERT_FALSE(blocks.empty()) << "the trace does not begin with a block: " << line;
+        blocks.back().push_back(line);
+    }
+    ASSERT_EQ(blocks.size(), std::size_t{Processes * CallsEach});
+    int split = 0;
+    for (const std::vector<std::string>& block : blocks) {
+        const std::string id = block.front().substr(block.front().rfind(' ') + 1);
+        const auto outcomes = std::count_if(block.begin(), block.end(),
+                                            [](const std::string& l) { return l.rfind("---- ", 0) == 0; });
+        const bool namesItsRequest = std::any_of(block.begin(), block.end(), [&](const std::string& l) {
+            return l.find("<request ") != std::string::npos &&
+                   l.find("requestId=\"" + id + "\"") != std::string::npos;
+        });
+        if (outcomes != 1 || block.back().rfind("---- HTTP 200 from ", 0) != 0 || !namesItsRequest)
+            ++split;
+    }
+    EXPECT_EQ(split, 0) << "of " << blocks.size() << " blocks";
+}
+
 // A failure inside the transport is one of the gateway's numbers, and nothing of it is left behind.
 TEST_F(Transport, ASetUpThatLibcurlRefusesIsAnInvalidConfiguration) {
     Configuration c = configuration();
