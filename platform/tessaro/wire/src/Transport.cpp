@@ -92,7 +92,7 @@ struct Transport::Impl {
     std::string displayAddress;
     std::string where; // the address, and the proxy when there is one, for messages
     bool sendsAuthorization = false;
-    // The handle goes before the header list it refers to.
+    // Declared after the header list it refers to, the handle is cleaned up first.
     std::unique_ptr<curl_slist, HeaderListCleanup> headers;
     std::unique_ptr<CURL, CurlCleanup> curl;
     char errorBuffer[CURL_ERROR_SIZE] = {};
