@@ -1,5 +1,7 @@
-// LogError: the parameter trace that a host may write.
+// LogError: the parameter trace that a host may write. The value of a parameter whose name marks a
+// secret is written as "***", as in the request trace.
 
+#include "qzcom/SecretNames.h"
 #include "qzhost/GeneralDate.h"
 #include "qzhost/Services.h"
 #include "service/InterfaceStub.h"
@@ -27,7 +29,9 @@ HRESULT InterfaceStub::LogError(BSTR* ProcName, BSTR* ParName, BSTR* ParValue) {
                 host::services().files().open(library.folder + u"\\" + library.moduleName + u".log",
                                               host::OpenMode::Append, vortak::libraryName);
             file->writeLine(u"Parametri metodo: " + procName);
-            file->writeLine(u" Nome parametro: " + text(ParName) + u", Valore: " + text(ParValue));
+            const std::u16string name = text(ParName);
+            file->writeLine(u" Nome parametro: " + name + u", Valore: " +
+                            (isSecretName(name) ? std::u16string(u"***") : text(ParValue)));
             file->writeLine(u"  " + host::generalDate(host::services().clock().now()));
             file->close();
         } catch (const RuntimeError&) {

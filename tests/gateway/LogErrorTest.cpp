@@ -5,6 +5,7 @@
 #include "qzhost/ScriptedServices.h"
 #include "service/ServiceInterfaces.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace qz::test {
@@ -54,6 +55,26 @@ TEST_F(LogErrorTest, AppendsThreeLinesToTheLibrarysTraceFile) {
                 named(u"ParName", Variant::fromString(u"n"))});
     const std::string all = scripted.files().contents(traceFile);
     EXPECT_NE(all.find("Parametri metodo: p\r\n Nome parametro: n, Valore: v\r\n"), std::string::npos);
+}
+
+// The names that the request trace masks: their values never reach the file.
+TEST_F(LogErrorTest, TheValueOfASecretIsWrittenAsStars) {
+    const struct {
+        std::u16string_view name;
+        const char* written;
+    } cases[] = {
+        {u"password", "***"},    {u"UserPassword", "***"}, {u"PASSWORDnuova", "***"},
+        {u"passwd", "S3greto!"}, {u"utente", "S3greto!"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(logError(u"autentica", c.name, u"S3greto!"), S_OK);
+        EXPECT_NE(scripted.files().contents(traceFile).find(" Nome parametro: " + utf8(c.name) +
+                                                            ", Valore: " + c.written + "\r\n"),
+                  std::string::npos)
+            << utf8(c.name);
+    }
+    const std::string all = scripted.files().contents(traceFile);
+    EXPECT_EQ(std::count(all.begin(), all.end(), '*'), 9) << all;
 }
 
 TEST_F(LogErrorTest, AFileThatCannotBeOpenedShowsTheMessageBoxAndReturns) {

@@ -403,18 +403,13 @@ class GateOverHttps : public GateTest {
 protected:
     void SetUp() override {
         std::filesystem::create_directory(replies);
-        const std::string command =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-            " -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
-            " -keyout " +
-            (folder / "key.pem").string() + " -out " + cert.string() + " 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
         testservice::ServiceOptions options;
         options.cert = cert;
-        options.key = folder / "key.pem";
+        options.key = certificates.key("cert");
         startService(options);
     }
-    std::filesystem::path cert = folder / "cert.pem";
+    wire::test::Certificates certificates{folder.path()};
+    std::filesystem::path cert = certificates.server("cert");
 };
 
 TEST_F(GateOverHttps, ASelfSignedCertificateIsRefusedUnlessItsCaFileIsGiven) {

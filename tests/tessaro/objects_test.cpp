@@ -29,6 +29,24 @@ TEST(TessaroClasses, EachProgIdNamesItsClassAndTheWrappersAnswerTheirFixedIdenti
     }
 }
 
+// The port definition and the error detail come from Tessaro only (readDefinition, a fault).
+TEST(TessaroClasses, TheClassesTessaroHandsOutCannotBeCreated) {
+    for (const auto& [progId, clsid] : {std::pair{u"Tessaro.PortDefinition", CLSID_PortDefinition},
+                                        std::pair{u"Tessaro.ErrorDetail", CLSID_ErrorDetail}}) {
+        SCOPED_TRACE(toUtf8(progId));
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+                  CLASS_E_CLASSNOTAVAILABLE);
+        EXPECT_FALSE(object);
+        try {
+            createObject<IDispatch>(progId, u"host");
+            ADD_FAILURE() << "created";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), qz::err::CantCreateObject);
+        }
+    }
+}
+
 TEST(TessaroClasses, AWrapperIsNullUntilItGetsAValue) {
     const auto s = createObject<wrappedString>(progIdWrappedString);
     const auto n = createObject<wrappedLong>(progIdWrappedLong);

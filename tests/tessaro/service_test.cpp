@@ -3,14 +3,17 @@
 #include "service_support.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
+#include <cstdio>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 namespace qz::tessaro::wire {
 namespace {
 
 using test::LoopbackTest;
 using test::readLines;
+using test::writeFile;
 
 using Service = LoopbackTest;
 
@@ -124,16 +127,59 @@ TEST_F(Service, StopsCleanlyOnSigtermWithConnectionsOpen) {
     waiting.join();
 }
 
-TEST(ServiceCommandLine, WrongArgumentsEndWithStatus2) {
-    const std::string program = testservice::ServiceProcess::defaultPath().string();
-    for (const char* arguments : {"", " --port 0", " --port x --replies . --requests r",
-                                  " --port 0 --replies . "
-                                  "--requests r --cert c",
-                                  " --bogus 1"}) {
-        const int status = std::system((program + arguments + " 2>/dev/null").c_str());
-        EXPECT_TRUE(WIFEXITED(status)) << arguments;
-        EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
+// The exit status and the output (standard output and error together) of the service run with
+// `arguments`; a service that does not end within 10 seconds is stopped (status 124).
+std::pair<int, std::string> runService(const std::string& arguments) {
+    const std::string command =
+        "timeout 10 " + testservice::ServiceProcess::defaultPath().string() + " " + arguments + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {-1, "popen failed"};
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Every command line that cannot serve ends at once with status 2 and says why; --help with 0.
+TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
+    const std::string r = replies.string();
+    const std::string q = (folder / "other-requests.jsonl").string();
+    const std::string usable = "--replies " + r + " --requests " + q;
+    writeFile(folder / "junk.pem", "not a certificate\n");
+    const std::string junk = (folder / "junk.pem").string();
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"", 2, "--port, --replies and --requests are required"},
+        {"--port 0", 2, "are required"},
+        {"--port x " + usable, 2, "--port takes a number from 0 to 65535"},
+        {"--port 70000 " + usable, 2, "--port takes a number"},
+        {"--port", 2, "--port needs a value"},
+        {"--bogus", 2, "unknown option --bogus"},
+        {"--bogus 1 " + usable, 2, "unknown option --bogus"},
+        {"--port 0 " + usable + " --cert " + junk, 2, "--cert and --key go together"},
+        {"--port 0 --replies " + r + "/missing --requests " + q, 2, "the replies folder"},
+        {"--port 0 --replies " + junk + " --requests " + q, 2, "the replies folder"},
+        {"--port 0 --replies " + r + " --requests " + r + "/missing/requests.jsonl", 2, "the request file"},
+        {"--port 0 " + usable + " --cert " + junk + " --key " + junk, 2, "the certificate or key"},
+        {"--port 0 " + usable + " --write-config " + r + "/missing/gateway.xml", 2, "the configuration file"},
+        {"--port " + std::to_string(service->port()) + " " + usable, 2,
+         "cannot listen on 127.0.0.1:"}, // the port of this test's own service
+        {"--help", 0, "usage: qz-test-service"},
+        {"--port 0 --help", 0, "usage: qz-test-service"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, output] = runService(c.arguments);
+        EXPECT_EQ(status, c.status) << c.arguments << "\n" << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.arguments << "\n" << output;
+        EXPECT_EQ(output.find("listening on"), std::string::npos) << c.arguments << "\n" << output;
     }
+    EXPECT_TRUE(readLines(requests).empty());
 }
 
 } // namespace

@@ -7,10 +7,21 @@
 #include "tessaro/wire/ErrorNumbers.h"
 #include "wire_support.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace qz::tessaro::wire {
+
+// For messages: each setting, its characters escaped.
+void PrintTo(const Configuration& c, std::ostream* out) {
+    *out << "{address " << ::testing::PrintToString(c.address) << ", connect " << c.connectTimeout.count()
+         << " ms, total " << c.totalTimeout.count() << " ms, verifyTls " << c.verifyTls << ", caFile "
+         << ::testing::PrintToString(c.caFile) << ", proxy " << ::testing::PrintToString(c.proxy)
+         << ", limit " << c.replyLimit << ", traceFile " << ::testing::PrintToString(c.traceFile) << "}";
+}
+
 namespace {
 
 using test::TempFolder;
@@ -32,6 +43,8 @@ RuntimeError readError(const std::filesystem::path& path) {
 
 TEST(Configuration, ReadsEverySetting) {
     TempFolder folder;
+    std::filesystem::create_directory(folder / "certs");
+    test::Certificates(folder / "certs").authority("ca");
     writeFile(folder / "gw.xml", configWith("  <address>https://svc.example:8443/vortak</address>\n"
                                             "  <connectTimeoutMs>2500</connectTimeoutMs>\n"
                                             "  <totalTimeoutMs>30000</totalTimeoutMs>\n"
@@ -62,14 +75,73 @@ TEST(Configuration, AnAddressAloneTakesSafeDefaults) {
     EXPECT_TRUE(c.caFile.empty() && c.proxy.empty() && c.traceFile.empty());
 }
 
-TEST(Configuration, WrittenFormReadsBack) {
-    Configuration c;
-    c.address = "https://user@host.example/a?b=1&c=2";
-    c.connectTimeout = std::chrono::milliseconds(7);
-    c.verifyTls = false;
-    c.caFile = "/etc/ssl/<odd>&name.pem";
-    c.traceFile = "/tmp/t.txt";
-    EXPECT_EQ(parseConfiguration(configurationXml(c), "/x/gw.xml"), c);
+// Whatever the writer writes reads back exactly: every setting, over values with the characters
+// that XML escapes, turns or trims.
+TEST(Configuration, WrittenFormReadsBackExactly) {
+    TempFolder folder;
+    const std::string names[] = {
+        "plain.pem",        "with\rcarriage return",
+        "with\nline feed",  "with\r\nboth",
+        "tab\there",        " leading blank",
+        "trailing blank ",  "\ttab and line feed\n",
+        "a&b<c>d\"e'f]]>g", "caf\xc3\xa8 \xf0\x9f\x98\x80",
+        "&#13; as text",
+    };
+    const test::Certificates certificates(folder.path());
+    certificates.authority("ca");
+    std::vector<Configuration> cases;
+    const auto with = [&](auto change) {
+        Configuration c;
+        c.address = "http://127.0.0.1:8080/";
+        change(c);
+        cases.push_back(c);
+    };
+    for (const char* address :
+         {"https://svc.example:8443/vortak", "https://user:p%40ss@host.example/a?b=1&c=2",
+          "http://[::1]:8080/x/y.asmx?op=z"})
+        with([&](Configuration& c) { c.address = address; });
+    for (long long ms : {1LL, 2500LL, 86'400'000LL}) {
+        with([&](Configuration& c) { c.connectTimeout = std::chrono::milliseconds(ms); });
+        with([&](Configuration& c) { c.totalTimeout = std::chrono::milliseconds(ms); });
+    }
+    with([](Configuration& c) { c.verifyTls = false; });
+    for (const std::string& name : names) {
+        const std::filesystem::path file = folder / name;
+        std::filesystem::copy_file(folder / "ca.pem", file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        with([&](Configuration& c) { c.caFile = file.string(); });
+        with([&](Configuration& c) { c.traceFile = (folder / "traces" / name).string(); });
+    }
+    for (const char* proxy :
+         {"http://proxy.local:3128", "proxy.local:3128", "https://[::1]:8443", "socks4://10.0.0.1:1080",
+          "socks4a://p", "SOCKS5://p", "socks5h://u:p%26w@10.0.0.1:1080"})
+        with([&](Configuration& c) { c.proxy = proxy; });
+    for (std::size_t limit : {std::size_t{1}, std::size_t{1} << 31})
+        with([&](Configuration& c) { c.replyLimit = limit; });
+
+    for (const Configuration& c : cases) {
+        const std::string xml = configurationXml(c);
+        try {
+            EXPECT_EQ(parseConfiguration(xml, folder / "gw.xml"), c) << xml;
+        } catch (const RuntimeError& error) {
+            ADD_FAILURE() << error.what() << "\n" << xml;
+        }
+    }
+}
+
+TEST(Configuration, ANameThatXmlCannotCarryIsNotWritten) {
+    for (const char* name : {"/tmp/bell\x07", "/tmp/\xff\xfe"}) {
+        Configuration c;
+        c.address = "http://127.0.0.1:8080/";
+        c.traceFile = name;
+        try {
+            configurationXml(c);
+            ADD_FAILURE() << "written: " << name;
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), err::ConfigInvalid);
+            EXPECT_NE(toUtf8(error.description()).find("<traceFile>"), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(Configuration, MissingFileIs50001AndNamesThePath) {
@@ -97,6 +169,7 @@ TEST(Configuration, InvalidContentIs50002WithFileLineAndElement) {
         const char* name;
         std::string text;
         const char* messagePart;
+        const char* furtherPart = "";
     };
     const std::string address = "  <address>http://127.0.0.1:1/</address>\n";
     const Case cases[] = {
@@ -121,14 +194,41 @@ TEST(Configuration, InvalidContentIs50002WithFileLineAndElement) {
         {"loose text", configWith(address + "  stray\n"), "holds text"},
         {"doctype", "<!DOCTYPE gateway [<!ENTITY x \"y\">]>\n" + configWith(address), "document type"},
         {"not well-formed", configWith(address + "  <proxy>x</proxie>\n"), "not well-formed"},
+        {"no CA file", configWith(address + "  <caFile>missing.pem</caFile>\n"), "line 4: <caFile> names /",
+         "missing.pem, which does not exist"},
+        {"CA file that is a folder", configWith(address + "  <caFile>.</caFile>\n"), "not a regular file"},
+        {"empty CA file", configWith(address + "  <caFile>empty.pem</caFile>\n"), "line 4: <caFile> names /",
+         "empty.pem, which holds no PEM certificate"},
+        {"CA file with a key only", configWith(address + "  <caFile>ca.key</caFile>\n"),
+         "no PEM certificate"},
+        {"CA file of DER", configWith(address + "  <caFile>ca.der</caFile>\n"), "no PEM certificate"},
+        {"CA file with a broken certificate", configWith(address + "  <caFile>broken.pem</caFile>\n"),
+         "no PEM certificate"},
+        {"proxy of another scheme", configWith(address + "  <proxy>ftp://proxy.local:21</proxy>\n"),
+         "line 4: <proxy> has a scheme the transport cannot use (ftp://"},
+        {"proxy of an unknown scheme", configWith(address + "  <proxy>socks6://p:1</proxy>\n"),
+         "cannot use (socks6://"},
+        {"proxy without a host", configWith(address + "  <proxy>http://:3128</proxy>\n"), "<proxy>"},
+        {"proxy with a blank", configWith(address + "  <proxy>http://p x:1</proxy>\n"), "white space"},
     };
     TempFolder folder;
+    const test::Certificates certificates(folder.path());
+    certificates.authority("ca");
+    writeFile(folder / "empty.pem", "");
+    ASSERT_EQ(std::system(("openssl x509 -in " + (folder / "ca.pem").string() + " -outform DER -out " +
+                           (folder / "ca.der").string())
+                              .c_str()),
+              0);
+    std::string broken = test::readFile(folder / "ca.pem");
+    broken.replace(broken.find("-----\n") + 6, 4, "!!!!");
+    writeFile(folder / "broken.pem", broken);
     for (const Case& c : cases) {
         writeFile(folder / "gw.xml", c.text);
         const RuntimeError error = readError(folder / "gw.xml");
         const std::string message = toUtf8(error.description());
         EXPECT_EQ(error.number(), err::ConfigInvalid) << c.name << ": " << message;
         EXPECT_NE(message.find(c.messagePart), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.furtherPart), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find((folder / "gw.xml").string()), std::string::npos) << c.name << ": " << message;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the wire and service tests: a temporary folder and small file functions.
+// Helpers shared by the wire and service tests: a temporary folder, small file functions and
+// certificates made with openssl.
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,5 +56,63 @@ inline std::vector<std::string> readLines(const std::filesystem::path& path) {
         lines.push_back(line);
     return lines;
 }
+
+// Certificates and keys (PEM) made with the openssl tool, EC P-256, valid for two days.
+class Certificates {
+public:
+    explicit Certificates(std::filesystem::path folder)
+        : folder_(std::move(folder)) {
+        writeFile(folder_ / "openssl.cnf", "[req]\ndistinguished_name = dn\n[dn]\n"
+                                           "[ca]\nbasicConstraints = critical,CA:TRUE\n"
+                                           "keyUsage = critical,keyCertSign,cRLSign\n"
+                                           "subjectKeyIdentifier = hash\n"
+                                           "[server]\nbasicConstraints = CA:FALSE\n"
+                                           "subjectAltName = IP:127.0.0.1\n"
+                                           "authorityKeyIdentifier = keyid\n");
+    }
+
+    // NAME.pem and NAME.key: a self-signed CA.
+    std::filesystem::path authority(const std::string& name) const {
+        run("req -x509 -config " + path("openssl.cnf") + " -extensions ca" + newKey(name) +
+            " -subj /CN=" + name + " -out " + path(name + ".pem"));
+        return folder_ / (name + ".pem");
+    }
+
+    // NAME.pem and NAME.key: a certificate for 127.0.0.1, signed by the CA `issuer` (from
+    // authority()), or self-signed when `issuer` is empty.
+    std::filesystem::path server(const std::string& name, const std::string& issuer = "") const {
+        if (issuer.empty()) {
+            run("req -x509 -config " + path("openssl.cnf") + " -extensions server" + newKey(name) +
+                " -subj /CN=127.0.0.1 -out " + path(name + ".pem"));
+        } else {
+            run("req -new -config " + path("openssl.cnf") + newKey(name) + " -subj /CN=127.0.0.1 -out " +
+                path(name + ".csr"));
+            run("x509 -req -in " + path(name + ".csr") + " -CA " + path(issuer + ".pem") + " -CAkey " +
+                path(issuer + ".key") + " -set_serial 2 -days 2 -extfile " + path("openssl.cnf") +
+                " -extensions server -out " + path(name + ".pem"));
+        }
+        return folder_ / (name + ".pem");
+    }
+
+    std::filesystem::path key(const std::string& name) const { return folder_ / (name + ".key"); }
+
+    // Makes `folder` a CA folder as OpenSSL looks one up: the certificates under their hash names.
+    static void rehash(const std::filesystem::path& folder) { run("rehash " + quoted(folder.string())); }
+
+private:
+    static std::string quoted(const std::string& text) { return "'" + text + "'"; }
+    std::string path(const std::string& name) const { return quoted((folder_ / name).string()); }
+    std::string newKey(const std::string& name) const {
+        return " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -keyout " +
+               path(name + ".key");
+    }
+    static void run(const std::string& arguments) {
+        const std::string command = "openssl " + arguments + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("failed: " + command);
+    }
+
+    std::filesystem::path folder_;
+};
 
 } // namespace qz::tessaro::wire::test

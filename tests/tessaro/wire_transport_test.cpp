@@ -4,10 +4,15 @@
 #include "service_support.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
+#include <limits>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 
 namespace qz::tessaro::wire {
 namespace {
@@ -236,6 +241,93 @@ TEST_F(Transport, TraceThatCannotBeWrittenDoesNotStopTheCall) {
         << result.summary;
 }
 
+// Each request and its outcome are one block, appended at once: processes that share the trace
+// file never split one another's blocks.
+TEST_F(Transport, ProcessesSharingATraceWriteWholeBlocks) {
+    constexpr int Processes = 4;
+    constexpr int CallsEach = 40;
+    Configuration c = configuration();
+    c.traceFile = (folder / "trace.txt").string();
+    std::vector<pid_t> children;
+    for (int p = 0; p < Processes; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            Client client(c);
+            for (int i = 0; i < CallsEach; ++i) {
+                try {
+                    client.call(loginRequest());
+                } catch (const RuntimeError&) {
+                    ++failures;
+                }
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a call failed";
+    }
+
+    // Blocks: "==== <time> request <id>", the request naming that id, then one "---- " line.
+    std::vector<std::vector<std::string>> blocks;
+    for (const std::string& line : readLines(c.traceFile)) {
+        if (line.rfind("==== ", 0) == 0)
+            blocks.emplace_back();
+        ASSERT_FALSE(blocks.empty()) << "the trace does not begin with a block: " << line;
+        blocks.back().push_back(line);
+    }
+    ASSERT_EQ(blocks.size(), std::size_t{Processes * CallsEach});
+    int split = 0;
+    for (const std::vector<std::string>& block : blocks) {
+        const std::string id = block.front().substr(block.front().rfind(' ') + 1);
+        const auto outcomes = std::count_if(block.begin(), block.end(),
+                                            [](const std::string& l) { return l.rfind("---- ", 0) == 0; });
+        const bool namesItsRequest = std::any_of(block.begin(), block.end(), [&](const std::string& l) {
+            return l.find("<request ") != std::string::npos &&
+                   l.find("requestId=\"" + id + "\"") != std::string::npos;
+        });
+        if (outcomes != 1 || block.back().rfind("---- HTTP 200 from ", 0) != 0 || !namesItsRequest)
+            ++split;
+    }
+    EXPECT_EQ(split, 0) << "of " << blocks.size() << " blocks";
+}
+
+// A failure inside the transport is one of the gateway's numbers, and nothing of it is left behind.
+TEST_F(Transport, ASetUpThatLibcurlRefusesIsAnInvalidConfiguration) {
+    Configuration c = configuration();
+    c.replyLimit = std::numeric_limits<std::size_t>::max(); // only a configuration made in code says so
+    try {
+        Client client(c);
+        ADD_FAILURE() << "the transport was set up";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), err::ConfigInvalid);
+        EXPECT_EQ(error.source(), err::Source);
+        EXPECT_NE(toUtf8(error.description()).find("MAXFILESIZE_LARGE"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(Transport, AFailureThroughAProxyNamesTheProxyWithoutItsPassword) {
+    Configuration c = configuration();
+    const std::string proxy = "127.0.0.1:" + std::to_string(unusedPort());
+    c.proxy = "http://agent:pr0xy-pw@" + proxy;
+    c.traceFile = (folder / "trace.txt").string();
+    Client client(c);
+    const std::string message = toUtf8(callError(client, loginRequest()).description());
+    EXPECT_NE(
+        message.find("connection to " + c.address + " through proxy http://agent:***@" + proxy + " failed"),
+        std::string::npos)
+        << message;
+    const std::string trace = readFile(c.traceFile);
+    EXPECT_NE(trace.find("---- connection to " + c.address + " through proxy http://agent:***@" + proxy),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ((message + trace).find("pr0xy-pw"), std::string::npos);
+}
+
 TEST_F(Transport, ProxyComesOnlyFromTheConfiguration) {
     for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         setenv(name, "http://127.0.0.1:9", 1);
@@ -254,18 +346,17 @@ class Https : public LoopbackTest {
 protected:
     void SetUp() override {
         std::filesystem::create_directory(replies);
-        const std::string command =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-            " -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
-            " -keyout " +
-            (folder / "key.pem").string() + " -out " + cert.string() + " 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        serveWith(certificates.server("cert"));
+    }
+
+    void serveWith(const std::filesystem::path& certificate) {
         testservice::ServiceOptions options;
-        options.cert = cert;
-        options.key = folder / "key.pem";
+        options.cert = certificate;
+        options.key = certificate.parent_path() / (certificate.stem().string() + ".key");
         start(options);
     }
 
+    test::Certificates certificates{folder.path()};
     std::filesystem::path cert = folder / "cert.pem";
 };
 
@@ -293,6 +384,60 @@ TEST_F(Https, VerificationCanBeTurnedOff) {
     c.verifyTls = false;
     Client client(c);
     EXPECT_NO_THROW(client.call(loginRequest()));
+}
+
+// The service's certificate is signed by CA2, which the system's store trusts; caFile names CA1.
+// The store is made to trust CA2 in a private mount namespace of a child process, where a folder
+// holding CA2 stands over /etc/ssl/certs (libcurl's default CA file and CA folder), so that
+// nothing outside the child sees it.
+TEST_F(Https, CaFileIsTheOnlyTrustEvenWhenTheSystemTrustsTheService) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for a private mount namespace (unshare)";
+    certificates.authority("ca1");
+    certificates.authority("ca2");
+    serveWith(certificates.server("service", "ca2"));
+    const std::filesystem::path store = folder / "store";
+    std::filesystem::create_directory(store);
+    std::filesystem::copy_file(folder / "ca2.pem", store / "ca2.pem");
+    std::filesystem::copy_file(folder / "ca2.pem", store / "ca-certificates.crt");
+    test::Certificates::rehash(store);
+
+    enum Outcome { Refused = 0, Accepted, OtherError, SystemStoreIgnored, NoNamespace };
+    Configuration onlyCa1 = configuration();
+    onlyCa1.caFile = (folder / "ca1.pem").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(store.c_str(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0)
+            _exit(NoNamespace);
+        try {
+            Client(configuration()).call(loginRequest());
+        } catch (const RuntimeError&) {
+            _exit(SystemStoreIgnored);
+        }
+        try {
+            Client(onlyCa1).call(loginRequest());
+        } catch (const RuntimeError& error) {
+            _exit(error.number() == err::TlsFailure ? Refused : OtherError);
+        }
+        _exit(Accepted);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    switch (WEXITSTATUS(status)) {
+    case NoNamespace:
+        GTEST_SKIP() << "no private mount namespace here (unshare or mount refused)";
+    case SystemStoreIgnored:
+        FAIL() << "the system's store was not consulted without a caFile: the test proves nothing";
+    case Accepted:
+        FAIL() << "a service that only the system trusts was accepted although caFile names another CA";
+    case OtherError:
+        FAIL() << "the call failed, but not with the TLS failure";
+    default:
+        EXPECT_EQ(WEXITSTATUS(status), Refused);
+    }
 }
 
 } // namespace

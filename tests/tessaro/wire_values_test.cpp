@@ -59,14 +59,6 @@ TEST(TypeNames, WrapperTypesAndServedClassesMatchWithoutRegardToCase) {
         EXPECT_FALSE(isServedType(other));
 }
 
-TEST(TypeNames, SecretNamesContainPasswordInAnyCase) {
-    for (const char16_t* secret :
-         {u"password", u"Password", u"userPASSWORD", u"passwordNew", u"oldPassword2"})
-        EXPECT_TRUE(isSecretName(secret));
-    for (const char16_t* plain : {u"passwd", u"pass", u"pwd", u"", u"userId"})
-        EXPECT_FALSE(isSecretName(plain));
-}
-
 TEST(TypeNames, DeclaredTypesSayWhichValuesFit) {
     const Value record = Object{u"QZ_VORTAK.Visita", {}};
     EXPECT_TRUE(fitsDeclaredType(u"Tessaro.wrappedLong", Value(std::int32_t{4})));

@@ -186,7 +186,8 @@ HRESULT Module::getClassObject(REFCLSID clsid, REFIID riid, void** object) {
         return E_POINTER;
     *object = nullptr;
     const ClassEntry* entry = findClass(clsid);
-    if (!entry)
+    // A class that is not creatable is handed out by its library only (made there directly).
+    if (!entry || (entry->typeFlags & TypeFlags::CanCreate) == 0)
         return CLASS_E_CLASSNOTAVAILABLE;
     return boundary([&] {
         ComPtr<ClassFactory> factory = make<ClassFactory>(*this, *entry);

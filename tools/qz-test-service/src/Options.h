@@ -15,9 +15,11 @@ struct Options {
     std::filesystem::path writeConfig; // empty: none
     std::filesystem::path cert;        // with key: serve HTTPS
     std::filesystem::path key;
+    bool help = false; // --help: print the usage and stop
 };
 
-// Nothing, with the reason in `problem`, when the arguments are not valid.
+// Nothing, with the reason in `problem`, when the arguments are not valid. Only their form is
+// checked here; whether the files and the port can be used is found out when the service starts.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& problem);
 
 extern const char* const Usage;

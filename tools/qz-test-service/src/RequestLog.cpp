@@ -1,7 +1,6 @@
 #include "RequestLog.h"
 
 #include "qzcom/Text.h"
-
 #include "tessaro/wire/Base64.h"
 
 #include <charconv>
@@ -14,7 +13,6 @@ namespace wire = tessaro::wire;
 
 namespace {
 constexpr char HexDigits[] = "0123456789abcdef";
-
 
 void appendEscapedUnit(std::string& out, char16_t unit) {
     out += "\\u";

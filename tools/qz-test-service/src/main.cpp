@@ -10,15 +10,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <httplib.h>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <signal.h>
+#include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +30,11 @@ namespace {
 
 using namespace qz::testservice;
 namespace wire = qz::tessaro::wire;
+
+// An argument that names something the service cannot use: it does not start (status 2).
+struct BadArgument : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Stopping: set once SIGTERM or SIGINT arrived; wakes delayed answers.
 struct StopSignal {
@@ -98,8 +107,26 @@ std::unique_ptr<httplib::Server> makeServer(const Options& options) {
         return std::make_unique<httplib::Server>();
     auto server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
     if (!server->is_valid())
-        throw std::runtime_error("the certificate or key cannot be used");
+        throw BadArgument("the certificate or key cannot be used");
     return server;
+}
+
+// cpp-httplib sets SO_REUSEPORT, with which a second copy would share the port and half the
+// requests; SO_REUSEADDR alone lets the port be taken again at once, but only by one listener.
+void reuseAddressOnly(int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+int listenOn(httplib::Server& server, int port) {
+    server.set_socket_options(reuseAddressOnly);
+    errno = 0;
+    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0)
+        throw BadArgument("cannot listen on 127.0.0.1:" + std::to_string(port) +
+                          (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : ""));
+    return bound;
 }
 
 void writeConfig(const Options& options, int port) {
@@ -108,10 +135,16 @@ void writeConfig(const Options& options, int port) {
                             "://127.0.0.1:" + std::to_string(port) + "/tessaro";
     if (!options.cert.empty())
         configuration.caFile = std::filesystem::absolute(options.cert).string();
+    std::string text;
+    try {
+        text = wire::configurationXml(configuration);
+    } catch (const qz::RuntimeError& error) {
+        throw BadArgument(error.what());
+    }
     std::ofstream out(options.writeConfig, std::ios::binary | std::ios::trunc);
-    out << wire::configurationXml(configuration);
+    out << text;
     if (!out.flush())
-        throw std::runtime_error("cannot write the configuration file " + options.writeConfig.string());
+        throw BadArgument("cannot write the configuration file " + options.writeConfig.string());
 }
 
 int run(const Options& options) {
@@ -123,7 +156,15 @@ int run(const Options& options) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    RequestLog log(options.requests);
+    if (!std::filesystem::is_directory(options.replies))
+        throw BadArgument("the replies folder " + options.replies.string() + " does not exist");
+    std::unique_ptr<RequestLog> opened;
+    try {
+        opened = std::make_unique<RequestLog>(options.requests);
+    } catch (const std::runtime_error& error) {
+        throw BadArgument(error.what());
+    }
+    RequestLog& log = *opened;
     const CannedReplies replies(options.replies);
     StopSignal stop;
     std::unique_ptr<httplib::Server> server = makeServer(options);
@@ -146,11 +187,7 @@ int run(const Options& options) {
         answer(replies.answerFor(qz::toUtf8(decoded.operation), decoded.requestId), response, stop);
     });
 
-    const int port = options.port == 0
-                         ? server->bind_to_any_port("127.0.0.1")
-                         : (server->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+    const int port = listenOn(*server, options.port);
     if (!options.writeConfig.empty())
         writeConfig(options, port);
     std::cout << "listening on 127.0.0.1:" << port << std::endl;
@@ -194,8 +231,15 @@ int main(int argc, char** argv) {
         std::cerr << "qz-test-service: " << problem << "\n" << Usage;
         return 2;
     }
+    if (options->help) {
+        std::cout << Usage;
+        return 0;
+    }
     try {
         return run(*options);
+    } catch (const BadArgument& error) {
+        std::cerr << "qz-test-service: " << error.what() << "\n";
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << "qz-test-service: " << error.what() << "\n";
         return 1;

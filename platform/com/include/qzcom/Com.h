@@ -14,6 +14,7 @@
 #include "qzcom/Object.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/SafeArray.h"
+#include "qzcom/SecretNames.h"
 #include "qzcom/Text.h"
 #include "qzcom/Types.h"
 #include "qzcom/Variant.h"

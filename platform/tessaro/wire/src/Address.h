@@ -1,5 +1,5 @@
 #pragma once
-// Service addresses: checking them, and showing them without credentials.
+// Service and proxy addresses: checking them, and showing them without credentials.
 
 #include <optional>
 #include <string>
@@ -15,5 +15,16 @@ bool hasCredentials(std::string_view address);
 
 // The address with the password of any user information replaced by "***", for messages and traces.
 std::string redactedAddress(std::string_view address);
+
+// Why the transport cannot use `proxy`; nothing when it can. A proxy is
+// `[scheme://][user[:password]@]host[:port]` with a scheme of ProxySchemes (none: http), https
+// only where libcurl supports an HTTPS proxy.
+std::optional<std::string> proxyProblem(std::string_view proxy);
+
+// The proxy with its password replaced by "***".
+std::string redactedProxy(std::string_view proxy);
+
+inline constexpr std::string_view ProxySchemes[] = {"http",    "https",  "socks4",
+                                                    "socks4a", "socks5", "socks5h"};
 
 } // namespace qz::tessaro::wire

@@ -55,14 +55,14 @@ CallResult Client::call(Request request) {
     encodeRequest(request, body_);
 
     const RequestTrace trace(configuration_.traceFile);
-    bool traced = !trace.enabled() ||
-                  trace.writeRequest(request, transport_.displayAddress(), transport_.sendsAuthorization());
+    std::string traceBlock;
+    if (trace.enabled())
+        traceBlock =
+            trace.requestBlock(request, transport_.displayAddress(), transport_.sendsAuthorization());
 
     transport_.post(body_, lastOutcome_);
     std::string summary = transport_.describe(lastOutcome_);
-    if (trace.enabled())
-        traced = trace.writeOutcome(summary) && traced;
-    if (!traced)
+    if (trace.enabled() && !trace.write(std::move(traceBlock), summary))
         summary += "; the request trace could not be written to " + configuration_.traceFile;
 
     if (lastOutcome_.failure != PostFailure::None)

@@ -1,7 +1,9 @@
 #include "tessaro/wire/Configuration.h"
 
 #include "Address.h"
+#include "CertificateFile.h"
 #include "SafeXml.h"
+#include "XmlText.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 #include "tessaro/wire/ErrorNumbers.h"
@@ -23,6 +25,10 @@ constexpr std::size_t MaxFileSize = 1024 * 1024;
 constexpr long long MaxTimeoutMs = 24LL * 60 * 60 * 1000;
 constexpr long long MaxReplyLimit = 1LL << 31;
 
+bool isWhiteSpace(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 [[noreturn]] void invalid(const fs::path& origin, const std::string& what) {
     throw RuntimeError(err::ConfigInvalid, err::Source,
                        fromUtf8("configuration file " + origin.string() + ": " + what));
@@ -43,16 +49,42 @@ public:
         invalid(origin_, line + "<" + at.name() + "> " + what);
     }
 
+    // The element's text without the white space written around it; white space written as a
+    // reference (`&#32;`, `&#13;`, ...) is kept, so that any name reads back as it was written.
     std::string text(const pugi::xml_node& element) const {
         if (element.first_attribute())
             fail(element, "takes no attributes");
         std::string value;
-        if (!xml::collectText(element, value))
-            fail(element, "holds elements where a value belongs");
-        const std::size_t first = value.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos)
+        std::size_t keptFrom = std::string::npos;
+        std::size_t keptTo = 0;
+        const auto keep = [&](std::size_t from) {
+            keptFrom = std::min(keptFrom, from);
+            keptTo = value.size();
+        };
+        for (const pugi::xml_node& child : element.children()) {
+            const pugi::xml_node_type type = child.type();
+            if (type == pugi::node_comment || type == pugi::node_pi)
+                continue;
+            if (type != pugi::node_pcdata && type != pugi::node_cdata)
+                fail(element, "holds elements where a value belongs");
+            const std::string_view raw = child.value();
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                const std::size_t at = value.size();
+                if (raw[i] == '&' && type == pugi::node_pcdata) {
+                    const std::size_t end = raw.find(';', i);
+                    xml::appendReferenced(value, raw.substr(i, end - i + 1));
+                    i = end;
+                    keep(at);
+                } else {
+                    value += raw[i];
+                    if (!isWhiteSpace(raw[i]))
+                        keep(at);
+                }
+            }
+        }
+        if (keptFrom == std::string::npos)
             fail(element, "is empty");
-        return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+        return value.substr(keptFrom, keptTo - keptFrom);
     }
 
     long long number(const pugi::xml_node& element, long long maximum) const {
@@ -104,14 +136,17 @@ const Setting Settings[] = {
              r.fail(e, "must be true or false");
          c.verifyTls = value == "true";
      }},
-    {"caFile", [](const Reader& r, const pugi::xml_node& e, Configuration& c) { c.caFile = r.file(e); }},
+    {"caFile",
+     [](const Reader& r, const pugi::xml_node& e, Configuration& c) {
+         c.caFile = r.file(e);
+         if (auto problem = certificateFileProblem(c.caFile))
+             r.fail(e, *problem);
+     }},
     {"proxy",
      [](const Reader& r, const pugi::xml_node& e, Configuration& c) {
          c.proxy = r.text(e);
-         for (char ch : c.proxy) {
-             if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7F)
-                 r.fail(e, "holds white space or a control character");
-         }
+         if (auto problem = proxyProblem(c.proxy))
+             r.fail(e, *problem);
      }},
     {"replyLimitBytes",
      [](const Reader& r, const pugi::xml_node& e, Configuration& c) {
@@ -125,25 +160,31 @@ bool isBlank(std::string_view text) noexcept {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// One setting, read back by Reader::text exactly as it stands here: escaped as the envelopes are
+// (a carriage return as `&#13;`, which no parser turns into a line feed), and the white space at
+// either end as references, which are not trimmed.
 void appendElement(std::string& out, std::string_view name, const std::string& value) {
+    const std::u16string text = fromUtf8(value);
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && text[first] < 0x80 && isWhiteSpace(static_cast<char>(text[first])))
+        ++first;
+    while (last > first && text[last - 1] < 0x80 && isWhiteSpace(static_cast<char>(text[last - 1])))
+        --last;
     out += "  <";
     out += name;
     out += '>';
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    const auto appendReferences = [&out](std::u16string_view blanks) {
+        for (char16_t c : blanks)
+            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+    };
+    appendReferences(std::u16string_view(text).substr(0, first));
+    if (toUtf8(text) != value ||
+        !xml::appendEscaped(out, std::u16string_view(text).substr(first, last - first), false))
+        throw RuntimeError(err::ConfigInvalid, err::Source,
+                           u"<" + fromUtf8(name) +
+                               u"> cannot be written: it is not UTF-8 or holds a character XML cannot carry");
+    appendReferences(std::u16string_view(text).substr(last));
     out += "</";
     out += name;
     out += ">\n";
@@ -152,7 +193,7 @@ void appendElement(std::string& out, std::string_view name, const std::string& v
 
 Configuration parseConfiguration(std::string_view text, const fs::path& origin) {
     pugi::xml_document doc;
-    if (auto problem = xml::parseSafely(text, doc))
+    if (auto problem = xml::parseSafely(text, doc, nullptr, xml::References::Keep))
         invalid(origin, problem->message);
     const Reader reader(text, origin);
     const pugi::xml_node root = doc.document_element();

@@ -2,9 +2,12 @@
 
 #include "qzcom/Text.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qz::tessaro::wire {
 
@@ -24,25 +27,34 @@ std::string utcNow() {
 }
 } // namespace
 
-bool RequestTrace::writeRequest(const Request& request, std::string_view displayAddress,
-                                bool sendsAuthorization) const {
+std::string RequestTrace::requestBlock(const Request& request, std::string_view displayAddress,
+                                       bool sendsAuthorization) const {
     std::string text = "==== " + utcNow() + " request " + request.requestId + "\nPOST " +
                        std::string(displayAddress) + "\nContent-Type: application/xml; charset=utf-8\n";
     if (sendsAuthorization)
         text += "Authorization: ***\n";
     text += encodeRequest(request, EncodeOptions{.maskSecrets = true});
-    return append(text);
+    return text;
 }
 
-bool RequestTrace::writeOutcome(std::string_view description) const {
-    return append("---- " + std::string(description) + "\n");
-}
-
-bool RequestTrace::append(const std::string& text) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::app);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
+bool RequestTrace::write(std::string block, std::string_view outcome) const {
+    block.append("---- ").append(outcome).append("\n");
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    // One write: an append of a regular file is not interleaved with another process's append.
+    bool written = true;
+    for (std::size_t done = 0; done < block.size();) {
+        const ssize_t count = ::write(fd, block.data() + done, block.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            written = false;
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return ::close(fd) == 0 && written;
 }
 
 } // namespace qz::tessaro::wire

@@ -1,6 +1,8 @@
 #pragma once
 // The optional request trace: each request envelope as sent, with the values of secrets and any
-// authorisation replaced by "***", and one line on how the exchange ended.
+// authorisation replaced by "***", followed by one line on how the exchange ended. A request and
+// its outcome go to the file as one block in one append, so that processes sharing the file never
+// split each other's blocks.
 
 #include "tessaro/wire/Envelope.h"
 
@@ -16,13 +18,13 @@ public:
 
     bool enabled() const noexcept { return !path_.empty(); }
 
-    // Each returns false when the file could not be written.
-    bool writeRequest(const Request& request, std::string_view displayAddress, bool sendsAuthorization) const;
-    bool writeOutcome(std::string_view description) const;
+    // The block of a request, timed now, before it is sent.
+    std::string requestBlock(const Request& request, std::string_view displayAddress,
+                             bool sendsAuthorization) const;
+    // Appends the block with its outcome line; false when the file could not be written.
+    bool write(std::string block, std::string_view outcome) const;
 
 private:
-    bool append(const std::string& text) const;
-
     std::string path_;
 };
 

@@ -1,5 +1,7 @@
 #include "SafeXml.h"
 
+#include "qzcom/Text.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -163,14 +165,16 @@ std::size_t lineOf(std::string_view text, std::size_t offset) noexcept {
     return line;
 }
 
-std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc, std::string* room) {
+std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc, std::string* room,
+                                      References references) {
     if (auto problem = checkCharacters(text))
         return problem;
     if (auto problem = checkMarkup(text))
         return problem;
 
-    constexpr unsigned options = pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute |
-                                 pugi::parse_cdata | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+    constexpr unsigned common = pugi::parse_eol | pugi::parse_wconv_attribute | pugi::parse_cdata |
+                                pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+    const unsigned options = references == References::Decode ? common | pugi::parse_escapes : common;
     pugi::xml_parse_result result;
     if (room) {
         room->assign(text);
@@ -204,6 +208,19 @@ std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document&
     if (elements != 1)
         return XmlProblem{elements == 0 ? "no document element" : "more than one document element"};
     return std::nullopt;
+}
+
+void appendReferenced(std::string& out, std::string_view reference) {
+    const std::string_view name = reference.substr(1, reference.size() - 2);
+    if (name.empty() || name[0] != '#') {
+        out += name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
+        return;
+    }
+    const bool hex = name.size() > 1 && name[1] == 'x';
+    char32_t c = 0;
+    for (char d : name.substr(hex ? 2 : 1))
+        c = c * (hex ? 16 : 10) + static_cast<char32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+    qz::appendUtf8(out, c);
 }
 
 bool collectText(const pugi::xml_node& element, std::string& out) {

@@ -18,10 +18,19 @@ struct XmlProblem {
     std::string message; // says what is wrong and where ("line 3: ..."), never a text of the document
 };
 
+// What becomes of the references (`&amp;`, `&#13;`, ...) in texts: decoded by pugixml, or kept as
+// they stand, for a reader that tells a written character from a reference to it.
+enum class References { Decode, Keep };
+
 // Fills `doc` from `text`: pugixml copies it, into `room` when given (its capacity is kept, so that
 // a caller parsing one document after another allocates no new copy each time; `doc` refers to it).
 std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc,
-                                      std::string* room = nullptr);
+                                      std::string* room = nullptr,
+                                      References references = References::Decode);
+
+// The character that a reference checked by parseSafely stands for, appended as UTF-8;
+// `reference` runs from '&' to ';'.
+void appendReferenced(std::string& out, std::string_view reference);
 
 // 1-based line of a byte offset, for messages.
 std::size_t lineOf(std::string_view text, std::size_t offset) noexcept;

@@ -1,22 +1,41 @@
 #include "tessaro/wire/Transport.h"
 
 #include "Address.h"
+#include "qzcom/RuntimeError.h"
+#include "qzcom/Text.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
 #include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
-#include <stdexcept>
+#include <new>
 
 namespace qz::tessaro::wire {
 
 namespace {
+[[noreturn]] void fail(std::int32_t number, const std::string& what) {
+    throw RuntimeError(number, err::Source, fromUtf8(what));
+}
+
 void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("libcurl could not be initialised");
+            fail(err::ConnectionFailed,
+                 "the transport could not be set up: libcurl could not be initialised");
     });
+}
+
+struct CurlCleanup {
+    void operator()(CURL* curl) const noexcept { curl_easy_cleanup(curl); }
+};
+struct HeaderListCleanup {
+    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+};
+
+std::string optionName(CURLoption option) {
+    const curl_easyoption* known = curl_easy_option_by_id(option);
+    return known != nullptr ? std::string("CURLOPT_") + known->name : "option " + std::to_string(option);
 }
 
 bool isTlsError(CURLcode code) noexcept {
@@ -71,9 +90,11 @@ std::int32_t errorNumber(PostFailure failure) noexcept {
 struct Transport::Impl {
     Configuration configuration;
     std::string displayAddress;
+    std::string where; // the address, and the proxy when there is one, for messages
     bool sendsAuthorization = false;
-    CURL* curl = nullptr;
-    curl_slist* headers = nullptr;
+    // Declared after the header list it refers to, the handle is cleaned up first.
+    std::unique_ptr<curl_slist, HeaderListCleanup> headers;
+    std::unique_ptr<CURL, CurlCleanup> curl;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // State of the transfer under way.
@@ -93,10 +114,21 @@ struct Transport::Impl {
         return length;
     }
 
+    // Every option stands for the configuration or for how Tessaro talks to the service; one that
+    // libcurl refuses is a configuration this transport cannot serve.
     template <typename Option>
     void set(CURLoption option, Option value) {
-        if (curl_easy_setopt(curl, option, value) != CURLE_OK)
-            throw std::runtime_error("libcurl refused a transfer option");
+        if (const CURLcode code = curl_easy_setopt(curl.get(), option, value); code != CURLE_OK)
+            fail(err::ConfigInvalid, "the transport cannot use this configuration: libcurl refused " +
+                                         optionName(option) + " (" + curl_easy_strerror(code) + ")");
+    }
+
+    void addHeader(const char* header) {
+        curl_slist* head = curl_slist_append(headers.get(), header);
+        if (head == nullptr)
+            throw std::bad_alloc();
+        if (!headers) // the first entry starts the list; the others join it
+            headers.reset(head);
     }
 };
 
@@ -106,22 +138,21 @@ Transport::Transport(const Configuration& configuration)
     Impl& self = *impl_;
     self.configuration = configuration;
     self.displayAddress = redactedAddress(configuration.address);
-    self.curl = curl_easy_init();
-    if (self.curl == nullptr)
-        throw std::runtime_error("libcurl could not create a transfer");
+    self.where = self.displayAddress;
+    if (!configuration.proxy.empty())
+        self.where += " through proxy " + redactedProxy(configuration.proxy);
+    self.curl.reset(curl_easy_init());
+    if (!self.curl)
+        fail(err::ConnectionFailed, "the transport could not be set up: libcurl could not create a transfer");
 
     for (const char* header :
-         {"Content-Type: application/xml; charset=utf-8", "Accept: application/xml", "Expect:"}) {
-        curl_slist* grown = curl_slist_append(self.headers, header);
-        if (grown == nullptr)
-            throw std::bad_alloc();
-        self.headers = grown;
-    }
+         {"Content-Type: application/xml; charset=utf-8", "Accept: application/xml", "Expect:"})
+        self.addHeader(header);
 
     self.set(CURLOPT_URL, configuration.address.c_str());
     self.set(CURLOPT_PROTOCOLS_STR, "http,https");
     self.set(CURLOPT_POST, 1L);
-    self.set(CURLOPT_HTTPHEADER, self.headers);
+    self.set(CURLOPT_HTTPHEADER, self.headers.get());
     self.set(CURLOPT_USERAGENT, "Tessaro/1");
     self.set(CURLOPT_NOSIGNAL, 1L);
     self.set(CURLOPT_ERRORBUFFER, self.errorBuffer);
@@ -132,20 +163,19 @@ Transport::Transport(const Configuration& configuration)
     self.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(configuration.replyLimit));
     self.set(CURLOPT_SSL_VERIFYPEER, configuration.verifyTls ? 1L : 0L);
     self.set(CURLOPT_SSL_VERIFYHOST, configuration.verifyTls ? 2L : 0L);
-    if (!configuration.caFile.empty())
+    if (!configuration.caFile.empty()) {
+        // Exactly that file: neither libcurl's default CA folder nor a store of the system.
         self.set(CURLOPT_CAINFO, configuration.caFile.c_str());
+        self.set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        self.set(CURLOPT_SSL_OPTIONS, 0L);
+    }
     // An empty proxy also keeps libcurl from taking one from the environment.
     self.set(CURLOPT_PROXY, configuration.proxy.c_str());
 
     self.sendsAuthorization = hasCredentials(configuration.address);
 }
 
-Transport::~Transport() {
-    if (impl_) {
-        curl_easy_cleanup(impl_->curl);
-        curl_slist_free_all(impl_->headers);
-    }
-}
+Transport::~Transport() = default;
 
 const std::string& Transport::displayAddress() const noexcept {
     return impl_->displayAddress;
@@ -174,20 +204,23 @@ void Transport::post(std::string_view body, PostOutcome& outcome) {
     self.received = 0;
     self.tooLarge = false;
     self.errorBuffer[0] = 0;
-    self.set(CURLOPT_POSTFIELDS, body.data());
-    self.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
 
+    CURLcode code = curl_easy_setopt(self.curl.get(), CURLOPT_POSTFIELDS, body.data());
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(self.curl.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                                static_cast<curl_off_t>(body.size()));
     const auto start = std::chrono::steady_clock::now();
-    const CURLcode code = curl_easy_perform(self.curl);
+    if (code == CURLE_OK)
+        code = curl_easy_perform(self.curl.get());
     outcome.elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     self.body = nullptr;
 
     outcome.bytesReceived = self.received;
     long connects = 0;
-    curl_easy_getinfo(self.curl, CURLINFO_RESPONSE_CODE, &outcome.httpStatus);
-    curl_easy_getinfo(self.curl, CURLINFO_NUM_CONNECTS, &connects);
-    curl_easy_getinfo(self.curl, CURLINFO_LOCAL_PORT, &outcome.localPort);
+    curl_easy_getinfo(self.curl.get(), CURLINFO_RESPONSE_CODE, &outcome.httpStatus);
+    curl_easy_getinfo(self.curl.get(), CURLINFO_NUM_CONNECTS, &connects);
+    curl_easy_getinfo(self.curl.get(), CURLINFO_LOCAL_PORT, &outcome.localPort);
     outcome.newConnection = connects > 0;
 
     if (code == CURLE_OK) {
@@ -208,9 +241,10 @@ void Transport::post(std::string_view body, PostOutcome& outcome) {
 
 std::string Transport::describe(const PostOutcome& outcome) const {
     const Impl& self = *impl_;
-    const std::string& address = self.displayAddress;
+    const std::string& where = self.where;
     switch (outcome.failure) {
     case PostFailure::None: { // every call: made in one piece
+        const std::string& address = self.displayAddress;
         std::string text;
         text.reserve(32 + address.size());
         text.append("HTTP ").append(std::to_string(outcome.httpStatus)).append(" from ").append(address);
@@ -218,19 +252,19 @@ std::string Transport::describe(const PostOutcome& outcome) const {
         return text;
     }
     case PostFailure::ConnectionFailed:
-        return "connection to " + address + " failed after " + ms(outcome.elapsed) + " (" + outcome.detail +
+        return "connection to " + where + " failed after " + ms(outcome.elapsed) + " (" + outcome.detail +
                ")";
     case PostFailure::TimedOut:
-        return "no complete reply from " + address + " within the timeouts (connect " +
+        return "no complete reply from " + where + " within the timeouts (connect " +
                ms(self.configuration.connectTimeout) + ", total " + ms(self.configuration.totalTimeout) +
                "); gave up after " + ms(outcome.elapsed);
     case PostFailure::TlsFailure:
-        return "TLS failure with " + address + " after " + ms(outcome.elapsed) + " (" + outcome.detail + ")";
+        return "TLS failure with " + where + " after " + ms(outcome.elapsed) + " (" + outcome.detail + ")";
     case PostFailure::HttpStatus:
-        return address + " answered HTTP " + std::to_string(outcome.httpStatus) + " after " +
+        return where + " answered HTTP " + std::to_string(outcome.httpStatus) + " after " +
                ms(outcome.elapsed);
     case PostFailure::TooLarge:
-        return "reply from " + address + " exceeds the limit of " +
+        return "reply from " + where + " exceeds the limit of " +
                std::to_string(self.configuration.replyLimit) + " bytes (HTTP " +
                std::to_string(outcome.httpStatus) + ", stopped after " +
                std::to_string(outcome.bytesReceived) + " bytes, " + ms(outcome.elapsed) + ")";

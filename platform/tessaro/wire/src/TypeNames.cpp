@@ -36,15 +36,6 @@ bool isServedType(std::u16string_view name) noexcept {
     return false;
 }
 
-bool isSecretName(std::u16string_view name) noexcept {
-    constexpr std::u16string_view secret = u"password";
-    for (std::size_t i = 0; i + secret.size() <= name.size(); ++i) {
-        if (sameTypeName(name.substr(i, secret.size()), secret))
-            return true;
-    }
-    return false;
-}
-
 bool fitsDeclaredType(std::u16string_view name, const Value& value) noexcept {
     if (isVariantType(name))
         return true;

@@ -1,5 +1,6 @@
 #include "ValueXml.h"
 #include "XmlText.h"
+#include "qzcom/SecretNames.h"
 #include "tessaro/wire/Base64.h"
 #include "tessaro/wire/TypeNames.h"
 
@@ -81,7 +82,7 @@ void appendNamedValue(std::string& out, std::string_view tag, int slot, std::u16
     appendTextAttribute(out, "name", name);
     appendTextAttribute(out, "type", typeName);
     out += '>';
-    if (maskSecrets && isSecretName(name))
+    if (maskSecrets && qz::isSecretName(name))
         out += "<string>***</string>";
     else
         appendValue(out, value, maskSecrets);

@@ -39,9 +39,6 @@ bool isVariantType(std::u16string_view typeName) noexcept;
 // Classes Tessaro creates from a reply: those of the main library and its own.
 bool isServedType(std::u16string_view typeName) noexcept;
 
-// A parameter or property whose value is never written to a trace or log.
-bool isSecretName(std::u16string_view name) noexcept;
-
 // Whether a value fits a declared type (see Value.h).
 bool fitsDeclaredType(std::u16string_view typeName, const Value& value) noexcept;
 
