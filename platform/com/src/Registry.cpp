@@ -160,6 +160,15 @@ std::string storePath() {
     return std::string(home && *home ? home : ".") + "/.local/share/qzcom/registry.txt";
 }
 
+std::vector<Entry> parseStore(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    return parse(in);
+}
+
+std::string storeText(const std::vector<Entry>& entries) {
+    return serialise(entries);
+}
+
 std::vector<Entry> readStore() {
     std::ifstream in(storePath());
     if (!in)
