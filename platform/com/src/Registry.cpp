@@ -51,7 +51,9 @@ std::vector<Entry> parse(std::istream& in) {
     std::vector<Entry> entries;
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
+        // Carriage returns at the end of a line are its line end (CR LF, or stray ones), not the
+        // last field's text: every entry then writes back as it was read.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
