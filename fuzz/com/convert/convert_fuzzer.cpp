@@ -8,10 +8,10 @@
 //  - A conversion takes the whole text, blanks around it aside, as such a number, else it is a type
 //    mismatch (a Boolean also takes "True" and "False" in any case).
 //  - "&H" with up to 4 digits ("&O" up to 6) is a 16-bit integer when it fits in 16 bits ("&HFFFF" is
-//    -1), else a 32-bit one ("&HFFFFFFFF" is -1). Longer ones are not checked here.
+//    -1), else a 32-bit one ("&HFFFFFFFF" is -1). Beyond 32 bits they are not checked here.
 //  - A decimal number is the double nearest to it. Too small for a normal double, it may also read
-//    as 0; too large (either sign), it is an overflow: the Overflow error (6), never an infinity of
-//    the other sign for Val, DISP_E_OVERFLOW for a conversion.
+//    as 0. Too large (either sign), it is an overflow: DISP_E_OVERFLOW for a conversion; for Val the
+//    Overflow error (6), or at least an infinity of the number's own sign.
 //  - The integer conversions round half to even and overflow outside their range.
 
 #include "FuzzInput.h"
@@ -19,12 +19,11 @@
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Variant.h"
 
-#include <cerrno>
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -118,7 +117,6 @@ Reading decimalNumber(std::u16string_view number) {
     std::string ascii;
     for (char16_t c : number)
         ascii += isExponentLetter(c) ? 'e' : static_cast<char>(c);
-    errno = 0;
     const double value = std::strtod(ascii.c_str(), nullptr);
     if (std::isinf(value))
         return {Reading::Kind::Overflow, 0, false, ascii[0] == '-'};
