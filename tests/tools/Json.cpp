@@ -57,7 +57,7 @@ private:
             do {
                 std::string name = string();
                 expect(':');
-                value.members.emplace_back(std::move(name), next());
+                value.members.push_back({std::move(name), next()});
             } while (comma());
             expect('}');
         } else if (c == '[') {

@@ -5,23 +5,28 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace qz::test {
 
 struct Json {
     enum class Kind { Null, Bool, Number, String, Array, Object };
+    struct Member;
     Kind kind = Kind::Null;
     bool boolean = false;
     std::string text; // a number as written, or a string
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<Member> members; // in order (not std::pair: Clang refuses a pair of a type being defined)
 
     bool isNull() const { return kind == Kind::Null; }
     // The member of that name; std::out_of_range when there is none.
     const Json& operator[](std::string_view name) const;
     const Json* find(std::string_view name) const;
+};
+
+struct Json::Member {
+    std::string name;
+    Json value;
 };
 
 // Parses one JSON text; std::invalid_argument when it is not one.

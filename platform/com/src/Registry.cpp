@@ -51,7 +51,9 @@ std::vector<Entry> parse(std::istream& in) {
     std::vector<Entry> entries;
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
+        // Carriage returns at the end of a line are its line end (CR LF, or stray ones), not the
+        // last field's text: every entry then writes back as it was read.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
@@ -158,6 +160,15 @@ std::string storePath() {
         return std::string(x) + "/qzcom/registry.txt";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/qzcom/registry.txt";
+}
+
+std::vector<Entry> parseStore(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    return parse(in);
+}
+
+std::string storeText(const std::vector<Entry>& entries) {
+    return serialise(entries);
 }
 
 std::vector<Entry> readStore() {

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qz::registry {
@@ -29,10 +30,17 @@ struct ClassRecord {
 struct Entry {
     std::string kind;                // "class", "interface", "typelib"
     std::vector<std::string> fields; // after the kind, as written (UTF-8)
+
+    bool operator==(const Entry&) const = default;
 };
 
 std::string storePath();
 std::vector<Entry> readStore(); // the store as it is now; empty when missing
+
+// The entries of a store's text (comment lines, blank lines and lines without a field left out),
+// and the text of a store holding entries.
+std::vector<Entry> parseStore(std::string_view text);
+std::string storeText(const std::vector<Entry>& entries);
 std::optional<ClassRecord> findClass(const CLSID& clsid);
 std::optional<ClassRecord> findProgId(std::u16string_view progId); // case ignored
 
