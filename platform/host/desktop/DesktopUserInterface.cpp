@@ -48,30 +48,18 @@ std::string folderOf(const void* address) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string noDisplayReason() {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (display != nullptr && *display != '\0') {
-        return std::string("cannot open the X display ") + display;
-    }
-    if (wayland != nullptr && *wayland != '\0') {
-        return std::string("WAYLAND_DISPLAY=") + wayland +
-               " but no X display (DISPLAY unset; XWayland is needed)";
-    }
-    return "no X display (DISPLAY unset)";
-}
-
 } // namespace
 
 } // namespace qz::host::desktop
 
-// Opens the display and makes the backend; null, with the reason, when no display opens.
+// Opens the display and makes the backend; null, with the reason, when no display opens
+// (libqzhost has made sure that one does, but it may have gone since).
 extern "C" __attribute__((visibility("default"))) qz::host::UserInterface*
 qzhostOpenDesktop(std::string* why) {
     using namespace qz::host::desktop;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        *why = noDisplayReason();
+        *why = std::string("cannot open the X display ") + XDisplayName(nullptr);
         return nullptr;
     }
     fl_open_display(display);

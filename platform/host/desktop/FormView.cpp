@@ -15,13 +15,13 @@ namespace qz::host::desktop {
 
 namespace {
 
-// The window icons, made once: the toolkit keeps copies, the rasters stay for the process.
-const Fl_RGB_Image* iconImage(IconKind kind, int size) {
-    static const Raster warning32 = drawIcon(IconKind::Warning, 32);
-    static const Raster warning16 = drawIcon(IconKind::Warning, 16);
-    static const Fl_RGB_Image big(warning32.rgba.data(), 32, 32, 4);
-    static const Fl_RGB_Image small(warning16.rgba.data(), 16, 16, 4);
-    return kind == IconKind::Warning ? (size == 32 ? &big : &small) : nullptr;
+// The warning icon in its two sizes, made once: the rasters stay for the process.
+const Fl_RGB_Image** warningIcons() {
+    static const Raster big = drawIcon(IconKind::Warning, 32);
+    static const Raster small = drawIcon(IconKind::Warning, 16);
+    static const Fl_RGB_Image images[] = {{big.rgba.data(), 32, 32, 4}, {small.rgba.data(), 16, 16, 4}};
+    static const Fl_RGB_Image* icons[] = {&images[0], &images[1]};
+    return icons;
 }
 
 } // namespace
@@ -38,8 +38,7 @@ FormView::FormView(const FormDescription& form, FormSession& session,
     window_->size_range(width, height, width, height);
     window_->position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
     if (form.icon == FormIcon::Warning) {
-        const Fl_RGB_Image* icons[] = {iconImage(IconKind::Warning, 32), iconImage(IconKind::Warning, 16)};
-        window_->icons(icons, 2);
+        window_->icons(warningIcons(), 2); // the toolkit copies them
     }
     window_->callback(onClose, this);
 

@@ -6,7 +6,7 @@
 //   desktop-scenario event LOGFOLDER TEXT                   the log handler writes an error event
 //                                                          and shows it in the error form
 //   desktop-scenario not-initialised                       a header for a log that was not started
-//   desktop-scenario copy TEXT | copy-file PATH | paste    the clipboard alone
+//   desktop-scenario copy TEXT | copy-file PATH | clear | paste   the clipboard alone
 // Options after the command: --hold (then wait for standard input to close, serving no
 // events), --libraries (then print which toolkit libraries the process has loaded).
 
@@ -96,6 +96,9 @@ void run(const std::vector<std::string>& words) {
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         host::services().clipboard().setText(qz::fromUtf8(text));
         say("copied");
+    } else if (command == "clear") {
+        host::services().clipboard().clear();
+        say("cleared");
     } else if (command == "paste") {
         say("pasted: " + qz::toUtf8(host::services().clipboard().text()));
     } else {

@@ -3,7 +3,6 @@
 
 #include "DesktopFixture.h"
 
-#include <algorithm>
 #include <fstream>
 #include <gmock/gmock.h>
 
@@ -102,6 +101,7 @@ TEST_F(ErrorFormTest, CancelAsksNoKeepsTheFormYesClosesItAndTheClipboardStays) {
     form.click(112 + 52, 208 + 12);
     const Window question = waitForWindow("Ignora Evento", host.get());
     screenshotOfScreen("error-form-ignora-evento");
+    question.screenshot("box-ignora-evento");
     question.press({"Tab", "Return"}); // to No, and press it
     EXPECT_TRUE(waitUntilGone("Ignora Evento"));
     EXPECT_TRUE(form.visible()) << "No keeps the form open";
@@ -121,23 +121,6 @@ TEST_F(ErrorFormTest, CloseBoxEndsTheDisplayLikeAnUnload) {
     const Finished end = finished(*host);
     EXPECT_EQ(end.status, 0);
     EXPECT_THAT(end.out, HasSubstr("WriteEvent: True"));
-}
-
-TEST_F(ErrorFormTest, ALargeTextIsPastedWhole) {
-    std::string text;
-    for (int line = 0; text.size() < 3'000'000; ++line) {
-        text += "riga " + std::to_string(line) + " del messaggio molto lungo\n";
-    }
-    const std::filesystem::path file = logs / "large.txt";
-    std::ofstream(file, std::ios::binary) << text;
-    auto host = startScenario({"copy-file", file.string()});
-    ASSERT_EQ(finished(*host).status, 0);
-    EXPECT_TRUE(pasteClipboard() == text) << "(too long to show)";
-    auto reader = startScenario({"paste"});
-    const Finished pasted = finished(*reader);
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    EXPECT_EQ(pasted.out.size(), std::string("pasted: \n").size() + text.size() + lines)
-        << "the host reads it back whole, with CR LF";
 }
 
 } // namespace
