@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 #include "qzhost/UserInterface.h"
 
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -113,7 +114,17 @@ TEST(UserInterfaceChoice, DisplayAndBuildDecideUnlessForced) {
             << (c.setting ? c.setting : "(unset)") << " " << c.display << c.built;
         EXPECT_EQ(!note.empty(), c.noted) << note;
     }
-    EXPECT_STREQ(makeUserInterface()->name(), "headless"); // the only backend built
+}
+
+TEST(UserInterfaceChoice, WithoutADisplayTheProcessIsHeadless) {
+    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QZHOST_UI");
+    EXPECT_STREQ(makeUserInterface()->name(), "headless");
+    if (!display.empty()) {
+        ::setenv("DISPLAY", display.c_str(), 1);
+    }
 }
 
 } // namespace

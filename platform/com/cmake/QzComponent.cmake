@@ -10,10 +10,11 @@ function(qz_register_component target)
     VERBATIM)
 endfunction()
 
-# Discovers the GoogleTest cases of test_target and runs them with the build's store.
+# Discovers the GoogleTest cases of test_target and runs them with the build's store, headless
+# (no window opens on a developer's display; the desktop tests are in tests/host/desktop).
 function(qz_add_test test_target)
   include(GoogleTest)
   gtest_discover_tests(${test_target}
-    PROPERTIES ENVIRONMENT "QZCOM_REGISTRY=${QZ_BUILD_REGISTRY}"
+    PROPERTIES ENVIRONMENT "QZCOM_REGISTRY=${QZ_BUILD_REGISTRY}" ENVIRONMENT_MODIFICATION "QZHOST_UI=set:headless"
     DISCOVERY_TIMEOUT 60)
 endfunction()

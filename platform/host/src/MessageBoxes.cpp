@@ -4,8 +4,6 @@
 
 namespace qz::host {
 
-namespace {
-
 std::span<const MessageAnswer> buttonsOf(MessageButtons buttons) {
     using A = MessageAnswer;
     static constexpr A ok[] = {A::Ok};
@@ -30,8 +28,6 @@ std::span<const MessageAnswer> buttonsOf(MessageButtons buttons) {
     }
     return ok;
 }
-
-} // namespace
 
 MessageAnswer defaultAnswer(const MessageBoxRequest& request) {
     const std::span<const MessageAnswer> buttons = buttonsOf(request.buttons);

@@ -1,13 +1,91 @@
 #include "qzhost/UserInterface.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string_view>
 
 namespace qz::host {
 
 namespace {
-constexpr bool desktopBackendBuilt = false; // the desktop backend comes later
+
+#ifdef QZHOST_DESKTOP_BUILT
+constexpr bool desktopBackendBuilt = true;
+#else
+constexpr bool desktopBackendBuilt = false;
+#endif
+
+// The folder of libqzhost.so itself: the desktop backend is installed beside it, wherever
+// the tree has been moved to.
+std::string folderOfThisLibrary() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&loadDesktopUserInterface), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return ".";
+    }
+    const std::string path = info.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
+
+// Why no X display opens, or empty when one does. Xlib is loaded for the question alone and
+// unloaded again, so that a process left headless maps no library of the desktop's.
+std::string displayProblem() {
+    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (xlib == nullptr) {
+        return "no Xlib (libX11.so.6) to open a display with";
+    }
+    using Open = void* (*)(const char*);
+    using Close = int (*)(void*);
+    const auto open = reinterpret_cast<Open>(::dlsym(xlib, "XOpenDisplay"));
+    const auto close = reinterpret_cast<Close>(::dlsym(xlib, "XCloseDisplay"));
+    void* display = open != nullptr && close != nullptr ? open(nullptr) : nullptr;
+    if (display != nullptr) {
+        close(display);
+    }
+    ::dlclose(xlib);
+    if (display != nullptr) {
+        return {};
+    }
+    const char* name = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (name != nullptr && *name != '\0') {
+        return std::string("cannot open the X display ") + name;
+    }
+    if (wayland != nullptr && *wayland != '\0') {
+        return std::string("WAYLAND_DISPLAY=") + wayland +
+               " but no X display (DISPLAY unset; XWayland is needed)";
+    }
+    return "no X display (DISPLAY unset)";
+}
+
+// The desktop backend, loaded at the first call that needs it, so that a process that never
+// shows anything never connects to the display. If it cannot be loaded, the process stays
+// headless.
+class DesktopOnDemand final : public UserInterface {
+public:
+    const char* name() const override { return backend().name(); }
+    MessageBoxes& messageBoxes() override { return backend().messageBoxes(); }
+    WindowHost& windows() override { return backend().windows(); }
+    Clipboard& clipboard() override { return backend().clipboard(); }
+
+private:
+    UserInterface& backend() const {
+        std::call_once(once_, [this] {
+            std::string why;
+            backend_ = loadDesktopUserInterface(why);
+            if (!backend_) {
+                std::fprintf(stderr, "qzhost: %s: headless\n", why.c_str());
+                backend_ = std::make_unique<HeadlessUserInterface>();
+            }
+        });
+        return *backend_;
+    }
+
+    mutable std::once_flag once_;
+    mutable std::unique_ptr<UserInterface> backend_;
+};
+
+} // namespace
 
 UserInterfaceKind chooseUserInterface(const char* setting, bool displayPresent, bool desktopBuilt,
                                       std::string* note) {
@@ -33,16 +111,41 @@ UserInterfaceKind chooseUserInterface(const char* setting, bool displayPresent, 
     return displayPresent && desktopBuilt ? UserInterfaceKind::Desktop : UserInterfaceKind::Headless;
 }
 
+std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why) {
+    why = displayProblem();
+    if (!why.empty()) {
+        return nullptr;
+    }
+    const std::string path = folderOfThisLibrary() + "/" + desktopLibraryName;
+    // Never closed: the backend's objects and the toolkit stay for the life of the process.
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* error = ::dlerror();
+        why = "cannot load the desktop backend (" + std::string(error != nullptr ? error : path) + ")";
+        return nullptr;
+    }
+    const auto open = reinterpret_cast<OpenDesktopFunction>(::dlsym(library, openDesktopSymbol));
+    if (open == nullptr) {
+        why = path + " has no " + openDesktopSymbol;
+        return nullptr;
+    }
+    return std::unique_ptr<UserInterface>(open(&why));
+}
+
 std::unique_ptr<UserInterface> makeUserInterface() {
     auto present = [](const char* variable) {
         const char* value = std::getenv(variable);
         return value != nullptr && *value != '\0';
     };
     std::string note;
-    chooseUserInterface(std::getenv("QZHOST_UI"), present("DISPLAY") || present("WAYLAND_DISPLAY"),
-                        desktopBackendBuilt, &note);
+    const UserInterfaceKind kind =
+        chooseUserInterface(std::getenv("QZHOST_UI"), present("DISPLAY") || present("WAYLAND_DISPLAY"),
+                            desktopBackendBuilt, &note);
     if (!note.empty()) {
         std::fprintf(stderr, "qzhost: %s\n", note.c_str());
+    }
+    if (kind == UserInterfaceKind::Desktop) {
+        return std::make_unique<DesktopOnDemand>();
     }
     return std::make_unique<HeadlessUserInterface>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Modal message boxes.
 
+#include <span>
 #include <string>
 
 namespace qz::host {
@@ -27,6 +28,9 @@ public:
     // Shows the box modal and returns the button pressed.
     virtual MessageAnswer show(const MessageBoxRequest& request) = 0;
 };
+
+// The buttons of a set, in the order shown.
+std::span<const MessageAnswer> buttonsOf(MessageButtons buttons);
 
 // The answer that a box gives when nobody chooses: its default button.
 MessageAnswer defaultAnswer(const MessageBoxRequest& request);

@@ -1,8 +1,11 @@
 #pragma once
 // The user-interface backend behind message boxes, modal windows and the clipboard. The
-// backend is chosen once, at start-up: the desktop one where a display is present and the
-// desktop backend is built, the headless one elsewhere. QZHOST_UI=headless (or desktop)
-// forces the choice.
+// backend is chosen once per process: the desktop one where a display is present (DISPLAY
+// or WAYLAND_DISPLAY) and the desktop backend is built, the headless one elsewhere.
+// QZHOST_UI=headless (or desktop) forces the choice. The desktop backend lives in its own
+// shared object (libqzhost-desktop.so, beside libqzhost.so), loaded with the toolkit only
+// when the first box, form or clipboard call needs it; a display that cannot be opened then
+// leaves the process headless, with one line on standard error.
 
 #include "qzhost/Clipboard.h"
 #include "qzhost/Forms.h"
@@ -32,6 +35,15 @@ UserInterfaceKind chooseUserInterface(const char* setting, bool displayPresent, 
                                       std::string* note = nullptr);
 // The backend for this process, chosen from its environment.
 std::unique_ptr<UserInterface> makeUserInterface();
+
+// Loads the desktop backend and opens the display. Null, with the reason in `why`, when the
+// shared object is missing or no display can be opened.
+std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why);
+
+// The entry point that the desktop backend exports (C linkage, so that dlsym finds it).
+using OpenDesktopFunction = UserInterface* (*)(std::string* why);
+inline constexpr const char* openDesktopSymbol = "qzhostOpenDesktop";
+inline constexpr const char* desktopLibraryName = "libqzhost-desktop.so";
 
 // For a process without a user: writes what would be shown to `out` (standard error by
 // default) and takes the default answer at once: a box's default button, a form's cancel

@@ -1,0 +1,69 @@
+// qzclient, a host of the main library, on a real display: what a person sees when the
+// gateway's configuration is missing or cannot be read, and that the host goes on once it
+// has been answered.
+
+#include "DesktopFixture.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+
+namespace qz::desktoptest {
+namespace {
+
+using ::testing::HasSubstr;
+
+class QzClientTest : public DesktopTest {
+protected:
+    std::unique_ptr<Program> startClient(const std::vector<std::string>& options) {
+        std::vector<std::string> argv{QZ_QZCLIENT_PATH};
+        argv.insert(argv.end(), options.begin(), options.end());
+        for (const char* word : {"call", "autentica", "userName=mrossi"}) {
+            argv.push_back(word);
+        }
+        return std::make_unique<Program>(argv);
+    }
+};
+
+TEST_F(QzClientTest, AMissingConfigurationShowsItsBoxAndTheHostGoesOn) {
+    auto client = startClient({"--config", (logs / "assente.xml").string(), "--log-dir", logs.str()});
+    const Window box = waitForWindow("FILE CONFIGURAZIONE QZ NON TROVATO", client.get());
+    box.screenshot("qzclient-configuration-missing");
+    box.press({"Return"});
+    const Finished end = finished(*client);
+    EXPECT_EQ(end.status, 0) << end.out << end.err;
+    EXPECT_THAT(end.out, HasSubstr("CodErr:")) << "the call went on, on the stub's error path";
+}
+
+TEST_F(QzClientTest, AnUnreadableConfigurationShowsTheErrorForm) {
+    const std::filesystem::path config = logs / "gateway.xml";
+    std::ofstream(config) << "questo non e' XML";
+    auto client = startClient({"--config", config.string(), "--log-dir", logs.str()});
+    const Window form = waitForWindow("Errore", client.get());
+    form.screenshot("qzclient-configuration-unreadable");
+    form.click(8 + 52, 208 + 12); // Salva su Clipboard
+    const Finished end = finished(*client);
+    EXPECT_EQ(end.status, 0) << end.out << end.err;
+    const std::string pasted = pasteClipboard();
+    EXPECT_THAT(pasted, HasSubstr("Tipo Evento: ERRORE - Data: "));
+    EXPECT_THAT(pasted, HasSubstr("Numero Errore: 50002\n"));
+    EXPECT_THAT(pasted, HasSubstr("initPortaDelegata"));
+}
+
+TEST_F(QzClientTest, NoConfigurationNameAndAMissingLogFolderAskOneAfterTheOther) {
+    auto empty = startClient({});
+    const Window ask = waitForWindow("QZ_VORTAK", empty.get());
+    ask.screenshot("qzclient-valorizzare");
+    ask.press({"Return"});
+    EXPECT_EQ(finished(*empty).status, 1) << "no stub without a configuration";
+
+    auto noLogs =
+        startClient({"--config", (logs / "assente.xml").string(), "--log-dir", (logs / "manca").string()});
+    const Window logError = waitForWindow("QZ_VORTAK", noLogs.get());
+    logError.screenshot("qzclient-errore-log");
+    logError.press({"Return"});
+    waitForWindow("FILE CONFIGURAZIONE QZ NON TROVATO", noLogs.get()).press({"Return"});
+    EXPECT_EQ(finished(*noLogs).status, 0);
+}
+
+} // namespace
+} // namespace qz::desktoptest

@@ -1,0 +1,333 @@
+#include "Screen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace qz::desktoptest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string displayName;
+
+Finished tool(const std::vector<std::string>& argv) {
+    Finished f = run(argv, Seconds(30));
+    if (!f.inTime) {
+        ADD_FAILURE() << argv.at(0) << " did not finish in time";
+    }
+    return f;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+std::vector<std::string> visibleWindows(const std::string& title) {
+    const Finished f = run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, Seconds(30));
+    std::vector<std::string> ids;
+    std::istringstream lines(f.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) {
+            ids.push_back(line);
+        }
+    }
+    return ids;
+}
+
+// One Xlib connection per call: the tests touch X rarely.
+class Connection {
+public:
+    Connection()
+        : display_(XOpenDisplay(displayName.c_str())) {
+        if (display_ == nullptr) {
+            throw std::runtime_error("cannot open " + displayName);
+        }
+    }
+    ~Connection() { XCloseDisplay(display_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Display* get() const { return display_; }
+
+private:
+    Display* display_;
+};
+
+::Window xid(const std::string& id) {
+    return static_cast<::Window>(std::stoul(id));
+}
+
+Image readPpm(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    // The header's words may be separated by comment lines ("# ...").
+    auto word = [&in] {
+        std::string w;
+        while (in >> w && w.front() == '#') {
+            std::string rest;
+            std::getline(in, rest);
+        }
+        return w;
+    };
+    Image image;
+    const std::string magic = word();
+    image.width = std::stoi(word());
+    image.height = std::stoi(word());
+    const int maximum = std::stoi(word());
+    in.get();
+    if (magic != "P6" || maximum != 255) {
+        ADD_FAILURE() << "not a picture: " << path;
+        return {};
+    }
+    image.rgb.resize(static_cast<std::size_t>(image.width * image.height * 3));
+    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    return image;
+}
+
+// xwd of a window (or the root), kept as PNG for people and as PPM for the test.
+Image capture(const std::vector<std::string>& which, const std::string& name) {
+    const std::filesystem::path folder = screenshotFolder();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path dump = folder / (name + ".xwd"), png = folder / (name + ".png"),
+                                ppm = folder / (name + ".ppm");
+    std::vector<std::string> xwd{"xwd", "-silent", "-out", dump.string()};
+    xwd.insert(xwd.end(), which.begin(), which.end());
+    EXPECT_EQ(tool(xwd).status, 0);
+    EXPECT_EQ(tool({"convert", "xwd:" + dump.string(), "png:" + png.string()}).status, 0);
+    EXPECT_EQ(tool({"convert", "xwd:" + dump.string(), "ppm:" + ppm.string()}).status, 0);
+    Image image = readPpm(ppm);
+    std::filesystem::remove(dump);
+    std::filesystem::remove(ppm);
+    return image;
+}
+
+} // namespace
+
+void VirtualDisplay::SetUp() {
+    // -displayfd: the server picks a free display and writes its number once it is ready.
+    server_ = std::make_unique<Program>(std::vector<std::string>{
+        "Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    if (!server_->waitForOutput("\n", Seconds(30))) {
+        throw std::runtime_error("Xvfb did not start: " + server_->err());
+    }
+    displayName = ":" + firstLine(server_->out());
+    ::setenv("DISPLAY", displayName.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QZHOST_UI");
+}
+
+void VirtualDisplay::TearDown() {
+    server_.reset(); // kills it
+}
+
+const std::string& VirtualDisplay::name() {
+    return displayName;
+}
+
+std::uint32_t Image::at(int x, int y) const {
+    const std::size_t i = static_cast<std::size_t>((y * width + x) * 3);
+    return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+}
+
+std::string Window::title() const {
+    return firstLine(tool({"xdotool", "getwindowname", id}).out);
+}
+
+std::pair<int, int> Window::size() const {
+    const std::string shell = tool({"xdotool", "getwindowgeometry", "--shell", id}).out;
+    auto value = [&shell](const std::string& key) {
+        const std::size_t at = shell.find(key + "=");
+        return at == std::string::npos ? -1 : std::stoi(shell.substr(at + key.size() + 1));
+    };
+    return {value("WIDTH"), value("HEIGHT")};
+}
+
+bool Window::visible() const {
+    Connection c;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(c.get(), xid(id), &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+void Window::click(int x, int y) const {
+    tool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void Window::press(const std::vector<std::string>& keys) const {
+    tool({"xdotool", "windowfocus", "--sync", id});
+    std::vector<std::string> argv{"xdotool", "key", "--delay", "50"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    tool(argv);
+}
+
+void Window::closeBox() const {
+    Connection c;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid(id);
+    event.xclient.message_type = XInternAtom(c.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(c.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(c.get(), xid(id), False, NoEventMask, &event);
+    XSync(c.get(), False);
+}
+
+std::vector<WindowIcon> Window::icons() const {
+    Connection c;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<WindowIcon> icons;
+    if (XGetWindowProperty(c.get(), xid(id), XInternAtom(c.get(), "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return icons;
+    }
+    const auto* values = reinterpret_cast<const unsigned long*>(data); // format 32 comes as longs
+    for (unsigned long i = 0; i + 2 <= count;) {
+        const auto width = static_cast<int>(values[i]), height = static_cast<int>(values[i + 1]);
+        i += 2;
+        WindowIcon icon{width, {}};
+        for (int p = 0; p < width * height && i < count; ++p, ++i) {
+            icon.argb.push_back(static_cast<std::uint32_t>(values[i]));
+        }
+        if (width != height) {
+            ADD_FAILURE() << "icon of " << width << " x " << height;
+        }
+        icons.push_back(std::move(icon));
+    }
+    XFree(data);
+    return icons;
+}
+
+// Without a window manager the window has no title bar: the picture gets one, drawn here
+// with the window's title, so that a person sees the caption too.
+Image Window::screenshot(const std::string& name) const {
+    Image image = capture({"-id", id}, name);
+    std::string caption;
+    for (const char c : title()) {
+        caption += c == '%' ? std::string("%%") : std::string(1, c); // convert's escapes
+    }
+    const std::string png = (screenshotFolder() / (name + ".png")).string();
+    run({"convert",
+         png,
+         "-background",
+         "#1f3f7f",
+         "-gravity",
+         "north",
+         "-splice",
+         "0x20",
+         "-fill",
+         "white",
+         "-font",
+         "DejaVu-Sans",
+         "-pointsize",
+         "12",
+         "-gravity",
+         "northwest",
+         "-annotate",
+         "+6+3",
+         caption.empty() || caption.front() != '@' ? caption : "\\" + caption,
+         png});
+    return image;
+}
+
+Window waitForWindow(const std::string& title, Program* host, Seconds patience) {
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(patience);
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> ids = visibleWindows(title);
+        if (!ids.empty()) {
+            return Window{ids.front()};
+        }
+        if (host != nullptr && !host->running()) {
+            throw std::runtime_error("the host ended without showing \"" + title + "\":\n" + host->out() +
+                                     host->err());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("no window \"" + title + "\" appeared");
+}
+
+bool waitUntilGone(const std::string& title, Seconds patience) {
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(patience);
+    while (Clock::now() < deadline) {
+        if (visibleWindows(title).empty()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+Image screenshotOfScreen(const std::string& name) {
+    return capture({"-root"}, name);
+}
+
+std::string pasteClipboard() {
+    const Finished f = run({"xclip", "-o", "-selection", "clipboard"}, Seconds(30));
+    EXPECT_TRUE(f.inTime) << "xclip did not finish";
+    return f.status == 0 ? f.out : std::string();
+}
+
+void writeArgbPng(const std::string& name, int width, int height, const std::vector<std::uint32_t>& argb,
+                  int scale) {
+    const std::filesystem::path folder = screenshotFolder();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path pam = folder / (name + ".pam");
+    {
+        std::ofstream out(pam, std::ios::binary);
+        out << "P7\nWIDTH " << width << "\nHEIGHT " << height
+            << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+        for (const std::uint32_t p : argb) {
+            const char rgba[] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p),
+                                 static_cast<char>(p >> 24)};
+            out.write(rgba, 4);
+        }
+    }
+    const std::string scaled = std::to_string(scale * 100) + "%";
+    EXPECT_EQ(tool({"convert", pam.string(), "-scale", scaled, "png:" + (folder / (name + ".png")).string()})
+                  .status,
+              0);
+    std::filesystem::remove(pam);
+}
+
+int clipboardHelpers() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string words = readFile(entry.path() / "cmdline");
+        std::replace(words.begin(), words.end(), '\0', ' ');
+        const std::string status = readFile(entry.path() / "stat");
+        const bool zombie = status.find(") Z ") != std::string::npos;
+        if (!zombie && words.find("qzhost-clipboard --display " + displayName + " ") != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool waitForClipboardHelpers(int count, Seconds patience) {
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(patience);
+    while (clipboardHelpers() != count) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::filesystem::path screenshotFolder() {
+    return QZ_SCREENSHOT_FOLDER;
+}
+
+} // namespace qz::desktoptest

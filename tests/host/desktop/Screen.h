@@ -1,0 +1,80 @@
+#pragma once
+// The display of the desktop tests (an Xvfb server of their own) and what a user does on
+// it, through the usual X tools: xdotool finds windows, clicks and types; xwd and convert
+// take screenshots; xclip pastes. Closing a window with its close box is what a window
+// manager does: a WM_DELETE_WINDOW message, sent here with Xlib.
+
+#include "Programs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qz::desktoptest {
+
+// Patience for a window to appear or go: generous, for builds under the sanitizers.
+inline constexpr Seconds windowPatience{60};
+
+// A gtest environment: starts Xvfb on a free display, sets DISPLAY for the test and the
+// programs it runs, and stops the server at the end (which also ends every clipboard
+// helper that served on it).
+class VirtualDisplay final : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+    static const std::string& name(); // ":N"
+
+private:
+    std::unique_ptr<Program> server_;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::uint32_t at(int x, int y) const; // 0xRRGGBB
+};
+
+struct WindowIcon {
+    int size = 0;
+    std::vector<std::uint32_t> argb;
+    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y * size + x)]; }
+};
+
+// A shown top-level window, by its X identifier.
+struct Window {
+    std::string id;
+
+    std::string title() const;
+    std::pair<int, int> size() const;
+    bool visible() const;
+    void click(int x, int y) const;                         // in the window
+    void press(const std::vector<std::string>& keys) const; // xdotool key names, given the focus first
+    void closeBox() const;
+    std::vector<WindowIcon> icons() const; // _NET_WM_ICON
+    // Writes <screenshots>/<name>.png and returns the picture.
+    Image screenshot(const std::string& name) const;
+};
+
+// The window with exactly this title, once it is visible; fails the test when none comes
+// in time, or when `host` ends before.
+Window waitForWindow(const std::string& title, Program* host = nullptr, Seconds patience = windowPatience);
+// True once no visible window has this title.
+bool waitUntilGone(const std::string& title, Seconds patience = windowPatience);
+// The whole screen, as <screenshots>/<name>.png.
+Image screenshotOfScreen(const std::string& name);
+// What a paste from the CLIPBOARD gives (xclip), or "" when nothing is offered.
+std::string pasteClipboard();
+
+// How many clipboard helpers (qzhost-clipboard) serve this display now.
+int clipboardHelpers();
+bool waitForClipboardHelpers(int count, Seconds patience = windowPatience);
+
+// Writes an RGBA or ARGB picture as <screenshots>/<name>.png, enlarged `scale` times.
+void writeArgbPng(const std::string& name, int width, int height, const std::vector<std::uint32_t>& argb,
+                  int scale);
+std::filesystem::path screenshotFolder();
+
+} // namespace qz::desktoptest
