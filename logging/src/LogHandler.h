@@ -13,7 +13,7 @@
 
 namespace lumvek {
 
-// Threads: a handler lives in the thread that created it and is called from there only; no locks.
+// Threads: a handler lives in the thread that created it and is called from there only; no marshalling.
 class LogHandler final : public qz::Object<LogHandler, _LogHandler> {
 public:
     HRESULT putref_ObjErr(IDispatch** ObjectError) override;
