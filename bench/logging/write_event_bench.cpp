@@ -31,12 +31,14 @@ std::string blockBytes() {
 void writeEvent(benchmark::State& state) {
     auto env = lumvek::createLogEnvironment();
     auto handler = lumvek::createLogHandler();
-    qz::testsupport::applyLogSettings(*env, {qz::fromUtf8(folder), u"handler.log", 1, 3, false});
+    qz::testsupport::applyLogSettings(*env, {qz::fromUtf8(folder), u"handler.log",
+                                             lumvek::valueOf(lumvek::LogType::Normal),
+                                             lumvek::valueOf(lumvek::LogLevel::Verbose), false});
     handler->putref_setEnv(env.get());
     if (handler->LogInitialize() != S_OK)
         state.SkipWithError("LogInitialize failed");
     qz::Bstr msg(message), errorcode(code);
-    SHORT errorType = 30;
+    SHORT errorType = lumvek::valueOf(lumvek::ErrorType::Error);
     VARIANT_BOOL show = VARIANT_FALSE, result = VARIANT_FALSE;
     for (auto _ : state) {
         if (handler->WriteEvent(msg.inOut(), errorcode.inOut(), &errorType, &show, &result) != S_OK)

@@ -253,12 +253,13 @@ void perCall(benchmark::State& state) {
 }
 
 // The wire layer alone with the same request and reply: what the component objects add to it.
+wire::Configuration loopbackConfiguration() {
+    wire::Configuration configuration;
+    configuration.address = loopback->service->address();
+    return configuration;
+}
 struct WireCall {
-    wire::Client client{[] {
-        wire::Configuration configuration;
-        configuration.address = loopback->service->address();
-        return configuration;
-    }()};
+    wire::Client client{loopbackConfiguration(), wire::ServedTypes(servedProgIdPrefixes)};
     wire::Request request = sameRequest();
     wire::CallResult operator()() { return client.call(request); }
 };

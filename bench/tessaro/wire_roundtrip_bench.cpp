@@ -2,6 +2,7 @@
 // same bytes to the same loopback service, measured in one run; prints the ratio of the two.
 
 #include "qztestservice/ServiceProcess.h"
+#include "tessaro/Identities.h"
 #include "tessaro/wire/Client.h"
 
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ Loopback* loopback = nullptr;
 void fullRoundTrip(benchmark::State& state) {
     wire::Configuration configuration;
     configuration.address = loopback->service->address();
-    wire::Client client(configuration);
+    wire::Client client(configuration, wire::ServedTypes(servedProgIdPrefixes));
     const wire::Request request = sixParameters();
     client.call(request); // opens the connection
     for (auto _ : state) {

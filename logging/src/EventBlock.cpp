@@ -1,6 +1,7 @@
 #include "EventBlock.h"
 
 #include "LogTexts.h"
+#include "lumvek/LogConstants.h"
 
 #include <iterator>
 
@@ -9,8 +10,8 @@ namespace lumvek {
 namespace {
 
 struct EventKind {
-    SHORT errorType;
-    SHORT lowestLevel; // the lowest log level that writes it (levels 1..3)
+    ErrorType errorType;
+    LogLevel lowestLevel; // the lowest log level that writes it
     std::u16string_view title;
     std::u16string_view numberLine;
     std::u16string_view descriptionLine;
@@ -18,20 +19,27 @@ struct EventKind {
 
 // One row per error type; the fatal block repeats the error block's second and third lines.
 constexpr EventKind eventKinds[] = {
-    {30, 1, u"Tipo Evento: ERRORE - Data: ", u"Numero Errore: ", u"Descrizione errore: "},
-    {40, 1, u"Tipo Evento: ERRORE FATALE - Data: ", u"Numero Errore: ", u"Descrizione errore: "},
-    {20, 2, u"Tipo Evento: WARNING - Data: ", u"Numero Warning: ", u"Descrizione Warning: "},
-    {10, 3, u"Tipo Evento: INFO - Data: ", u"Numero Info: ", u"Descrizione Info: "},
+    {ErrorType::Error, LogLevel::Error, u"Tipo Evento: ERRORE - Data: ", u"Numero Errore: ",
+     u"Descrizione errore: "},
+    {ErrorType::Fatal, LogLevel::Error, u"Tipo Evento: ERRORE FATALE - Data: ", u"Numero Errore: ",
+     u"Descrizione errore: "},
+    {ErrorType::Warning, LogLevel::Warning, u"Tipo Evento: WARNING - Data: ", u"Numero Warning: ",
+     u"Descrizione Warning: "},
+    {ErrorType::Info, LogLevel::Verbose, u"Tipo Evento: INFO - Data: ", u"Numero Info: ",
+     u"Descrizione Info: "},
 };
 
-constexpr SHORT highestLevel = 3;
+// Levels rise from None to Verbose; one above Verbose writes nothing.
+static_assert(valueOf(LogLevel::None) < valueOf(LogLevel::Error) &&
+              valueOf(LogLevel::Error) < valueOf(LogLevel::Warning) &&
+              valueOf(LogLevel::Warning) < valueOf(LogLevel::Verbose));
 
 const EventKind* admittedKind(SHORT logLevel, SHORT errorType) {
-    if (logLevel > highestLevel)
+    if (logLevel > valueOf(LogLevel::Verbose))
         return nullptr;
     for (const EventKind& kind : eventKinds)
-        if (kind.errorType == errorType)
-            return logLevel >= kind.lowestLevel ? &kind : nullptr;
+        if (valueOf(kind.errorType) == errorType)
+            return logLevel >= valueOf(kind.lowestLevel) ? &kind : nullptr;
     return nullptr;
 }
 

@@ -1,16 +1,15 @@
 #include "LogHandler.h"
 
 #include "EventBlock.h"
-#include "FrmShowError.h"
 #include "LogTexts.h"
 #include "OsVersion.h"
+#include "lumvek/LogConstants.h"
 #include "qzcom/Bstr.h"
 #include "qzcom/Collection.h"
 #include "qzcom/Convert.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Text.h"
 #include "qzcom/Variant.h"
-#include "qzhost/GeneralDate.h"
 #include "qzhost/Services.h"
 
 namespace lumvek {
@@ -18,10 +17,6 @@ namespace lumvek {
 namespace host = qz::host;
 
 namespace {
-
-std::u16string now() {
-    return host::generalDate(host::services().clock().now());
-}
 
 std::u16string readText(_LogEnvironment& env, HRESULT (_LogEnvironment::*getter)(BSTR*)) {
     qz::Bstr value;
@@ -123,30 +118,24 @@ HRESULT LogHandler::LogInitialize() {
     return qz::boundary([&] {
         _LogEnvironment& env = environment();
         logLevel_ = qz::Variant::fromString(readText(env, &_LogEnvironment::get_getLoglevel)).toInt16();
-        logType_ = readValue(env, &_LogEnvironment::get_getLogType);
+        // Each setting is the handler's as soon as it is read, also when a later step fails.
+        const SHORT logType = readValue(env, &_LogEnvironment::get_getLogType);
+        sink_ = &sinkFor(logType);
         logFileName_ = readText(env, &_LogEnvironment::get_getFileLog);
         logPath_ = readText(env, &_LogEnvironment::get_getFileLogPath);
 
         // Where there is no event log, its events go to a file instead.
         const std::u16string osVersion = currentOsVersion();
-        if (logType_ == typeEventViewer &&
+        if (logType == valueOf(LogType::EventViewer) &&
             (lacksEventLog(osVersion) || !host::services().eventLog().available())) {
-            logType_ = typeFile;
+            sink_ = &sinkFor(valueOf(LogType::Normal));
             if (logFileName_.empty())
                 logFileName_ = eventViewerFileName;
             if (logPath_.empty())
                 logPath_ = host::thisLibrary().folder;
         }
 
-        if (logType_ == typeFile) {
-            const bool append = readValue(env, &_LogEnvironment::get_getAppendMode) != VARIANT_FALSE;
-            auto file = host::services().files().open(
-                logFilePath(), append ? host::OpenMode::Append : host::OpenMode::Anew, errorSource);
-            file->writeLine(std::u16string(initLine) + now());
-            file->close();
-        } else if (logType_ == typeEventViewer) {
-            host::services().eventLog().start(logPath_ + logFileName_);
-        }
+        sink_->start(target(), env);
         initialized_ = true;
     });
 }
@@ -167,10 +156,11 @@ HRESULT LogHandler::WriteEvent(BSTR* msg, BSTR* errorcode, SHORT* errorType, VAR
             SysFreeString(*errorcode);
             *errorcode = replacement;
         }
-        std::u16string block;
         if (levelAdmits(logLevel_, *errorType))
-            block = eventBlock(logLevel_, *errorType, now(), qz::bstrView(*errorcode), qz::bstrView(*msg));
-        writeLogText(block, show && *show != VARIANT_FALSE);
+            sink_->write(
+                target(),
+                eventBlock(logLevel_, *errorType, logTime(), qz::bstrView(*errorcode), qz::bstrView(*msg)),
+                show && *show != VARIANT_FALSE);
         *result = VARIANT_TRUE;
     });
 }
@@ -194,34 +184,6 @@ void LogHandler::recordLastErrorQuietly(std::u16string_view msg, std::u16string_
     }
 }
 
-void LogHandler::writeLogText(const std::u16string& text, bool show) const {
-    if (text.empty())
-        return;
-    switch (logType_) {
-    case typeFile:
-        appendLines({text});
-        if (show)
-            showErrorForm(text);
-        break;
-    case typeUser:
-        showErrorForm(text);
-        break;
-    case typeEventViewer:
-        host::services().eventLog().entry(text, host::EventType::Error);
-        if (show)
-            showErrorForm(text);
-        break;
-    default:
-        break;
-    }
-}
-
-void LogHandler::showErrorForm(const std::u16string& text) const {
-    FrmShowError form;
-    form.setMsgError(text);
-    form.showModal();
-}
-
 // --- Header, settings and closing lines -------------------------------------------------------------------
 
 HRESULT LogHandler::LogLoadHeader(_Collection** header, VARIANT* result) {
@@ -231,25 +193,14 @@ HRESULT LogHandler::LogLoadHeader(_Collection** header, VARIANT* result) {
             showNotInitialized();
             return;
         }
-        if (logType_ != typeFile && logType_ != typeEventViewer)
-            return;
-        std::unique_ptr<host::TextFile> file;
-        if (logType_ == typeFile)
-            file = host::services().files().open(logFilePath(), host::OpenMode::Append, errorSource);
-        _Collection* items = header ? *header : nullptr;
-        if (!items)
-            throw objectNotSet();
-        const SHORT last = qz::toInt16(qz::collectionCount(items), errorSource); // counted in 16 bits
-        for (int i = 1; i <= last; ++i) {
-            const std::u16string line =
-                qz::collectionItem(items, qz::Variant::fromInt16(static_cast<SHORT>(i))).toString();
-            if (file)
-                file->writeLine(line);
-            else
-                host::services().eventLog().entry(line, host::EventType::Information);
-        }
-        if (file)
-            file->close();
+        sink_->header(target(), [&](const LineWriter& write) {
+            _Collection* items = header ? *header : nullptr;
+            if (!items)
+                throw objectNotSet();
+            const SHORT last = qz::toInt16(qz::collectionCount(items), errorSource); // counted in 16 bits
+            for (int i = 1; i <= last; ++i)
+                write(qz::collectionItem(items, qz::Variant::fromInt16(static_cast<SHORT>(i))).toString());
+        });
     });
 }
 
@@ -260,17 +211,15 @@ HRESULT LogHandler::LogWriteHederByLine(BSTR* headerLine, VARIANT* result) {
     return qz::boundary([&] {
         if (!initialized_)
             showNotInitialized();
-        if (logType_ == typeFile)
-            appendLines({qz::bstrView(*headerLine)});
-        else if (logType_ == typeEventViewer)
-            host::services().eventLog().entry(qz::bstrView(*headerLine), host::EventType::Information);
+        sink_->header(target(), [&](const LineWriter& write) { write(qz::bstrView(*headerLine)); });
     });
 }
 
 HRESULT LogHandler::LogWriteEnvFunction(VARIANT* result) {
     clearResult(result);
     return qz::boundary([&] {
-        auto file = host::services().files().open(logFilePath(), host::OpenMode::Append, errorSource);
+        // Always the log file, whatever the log type.
+        auto file = host::services().files().open(target().filePath(), host::OpenMode::Append, errorSource);
         _LogEnvironment& env = environment();
         file->writeLine(std::u16string(envLevelLine) + readText(env, &_LogEnvironment::get_getLoglevel));
         file->writeLine(std::u16string(envTypeLine) +
@@ -283,22 +232,13 @@ HRESULT LogHandler::LogWriteEnvFunction(VARIANT* result) {
     });
 }
 
+// Both act on the log type held, also before any LogInitialize (none: nothing), and change nothing.
 HRESULT LogHandler::CloseLogFile() {
-    return qz::boundary([&] {
-        if (logType_ == typeFile)
-            appendLines({std::u16string(closeLine) + now()});
-    });
+    return qz::boundary([&] { sink_->close(target()); });
 }
 
 HRESULT LogHandler::LogDispose() {
-    return qz::boundary([&] {
-        if (logType_ == typeFile)
-            writeLogText(std::u16string(sessionRule) + std::u16string(lineEnd) +
-                             std::u16string(sessionEndLine) + now(),
-                         false);
-        else if (logType_ == typeEventViewer)
-            host::services().eventLog().stop(logFileName_);
-    });
+    return qz::boundary([&] { sink_->dispose(target()); });
 }
 
 HRESULT LogHandler::GetOSVersion(BSTR* result) {
@@ -313,17 +253,6 @@ _LogEnvironment& LogHandler::environment() const {
     if (!environment_)
         throw objectNotSet();
     return *environment_;
-}
-
-std::u16string LogHandler::logFilePath() const {
-    return logPath_ + u"\\" + logFileName_;
-}
-
-void LogHandler::appendLines(std::initializer_list<std::u16string_view> lines) const {
-    auto file = host::services().files().open(logFilePath(), host::OpenMode::Append, errorSource);
-    for (std::u16string_view line : lines)
-        file->writeLine(line);
-    file->close();
 }
 
 void LogHandler::showNotInitialized() const {

@@ -1,18 +1,19 @@
 #pragma once
 // LogHandler: writes the events of its callers by log level and log type (log file,
-// application event log, or the error form) and keeps the last error reported to it.
+// application event log, or the error form: its sink) and keeps the last error reported to it.
 // It traps no error: a failure ends the member and reaches the caller as its HRESULT and
 // error information; what the member changed before stays changed.
 
+#include "LogSink.h"
 #include "lumvek/LogHandler.h"
 #include "qzcom/ComPtr.h"
 #include "qzcom/Object.h"
 
-#include <initializer_list>
 #include <string>
 
 namespace lumvek {
 
+// Threads: a handler lives in the thread that created it and is called from there only; no marshalling.
 class LogHandler final : public qz::Object<LogHandler, _LogHandler> {
 public:
     HRESULT putref_ObjErr(IDispatch** ObjectError) override;
@@ -36,22 +37,15 @@ public:
     HRESULT LogWriteEnvFunction(VARIANT* result) override;
 
 private:
-    static constexpr SHORT typeFile = 1;
-    static constexpr SHORT typeUser = 2;
-    static constexpr SHORT typeEventViewer = 4;
-
     _LogEnvironment& environment() const;
-    std::u16string logFilePath() const;
-    void appendLines(std::initializer_list<std::u16string_view> lines) const;
+    LogTarget target() const { return {logPath_, logFileName_}; }
     void recordLastError(std::u16string_view msg, std::u16string_view errorcode);
     void recordLastErrorQuietly(std::u16string_view msg, std::u16string_view errorcode);
-    void writeLogText(const std::u16string& text, bool show) const;
-    void showErrorForm(const std::u16string& text) const;
     void showNotInitialized() const;
 
     qz::ComPtr<_LogEnvironment> environment_;
     SHORT logLevel_ = 0;
-    SHORT logType_ = 0;
+    const LogSink* sink_ = &sinkFor(0); // of the log type held: none until LogInitialize reads one
     std::u16string logPath_;
     std::u16string logFileName_;
     bool initialized_ = false;

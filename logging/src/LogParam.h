@@ -18,13 +18,11 @@ public:
         return put(Member::name, newValue);                                                                  \
     }
 #include "lumvek/LogParam.def"
-#undef LUMVEK_LOG_PARAM
 
 private:
     enum Member {
 #define LUMVEK_LOG_PARAM(name, initial, dispid) name,
 #include "lumvek/LogParam.def"
-#undef LUMVEK_LOG_PARAM
         memberCount
     };
 
@@ -34,7 +32,6 @@ private:
     std::array<SHORT, memberCount> values_{
 #define LUMVEK_LOG_PARAM(name, initial, dispid) initial,
 #include "lumvek/LogParam.def"
-#undef LUMVEK_LOG_PARAM
     };
 };
 

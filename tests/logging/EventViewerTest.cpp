@@ -117,6 +117,21 @@ TEST_F(EventViewerTest, FallBackKeepsANameAndPathThatWereSet) {
     EXPECT_TRUE(scripted.files().exists(u"/opt/qz\\mio.log"));
 }
 
+// The log type is the handler's once read: a start that fails still changes where later calls go.
+TEST_F(EventViewerTest, InitializeThatCannotStartTheEventLogStillTakesItsType) {
+    version(2, 6, 1);
+    ASSERT_EQ(initialize(), S_OK); // type 1 first
+    scripted.eventLog().failure = qz::RuntimeError(qz::err::DeviceIo, u"qzhost", u"Device I/O error");
+    EXPECT_EQ(raisedBy(initialize({.type = 4})).number, qz::err::DeviceIo);
+    scripted.eventLog().failure.reset();
+    const std::string fileBefore = logFile();
+    ASSERT_EQ(handler->CloseLogFile(), S_OK);         // nothing under type 4
+    EXPECT_TRUE(writeEvent(u"m", u"5", 30).returned); // still initialised from the first time
+    EXPECT_EQ(logFile(), fileBefore);
+    ASSERT_EQ(scripted.eventLog().records.size(), 1u);
+    EXPECT_EQ(scripted.eventLog().records[0].kind, Kind::Entry);
+}
+
 TEST_F(EventViewerTest, RefusedEntryReachesTheCaller) {
     version(2, 6, 1);
     ASSERT_EQ(initialize({.type = 4}), S_OK);

@@ -59,6 +59,31 @@ TEST_F(HeaderTest, OtherLogTypesWriteNothing) {
     EXPECT_TRUE(scripted.files().openings.empty());
 }
 
+// No collection at all fails only where headers are written, and the log file is opened first.
+TEST_F(HeaderTest, MissingCollectionFailsOnlyUnderTheTypesThatWriteHeaders) {
+    const struct {
+        SHORT type;
+        bool fails;
+        bool opensFile;
+    } cases[] = {{1, true, true}, {4, true, false}, {2, false, false}, {0, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        qz::host::ScriptedServices local;
+        local.install();
+        ASSERT_EQ(initialize({.type = c.type}), S_OK);
+        const std::size_t openings = local.files().openings.size();
+        const std::size_t records = local.eventLog().records.size();
+        _Collection* none = nullptr;
+        const HRESULT hr = handler->LogLoadHeader(&none, nullptr);
+        if (c.fails)
+            EXPECT_EQ(raisedBy(hr).number, qz::err::ObjectVariableNotSet);
+        else
+            EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(local.files().openings.size(), openings + (c.opensFile ? 1 : 0));
+        EXPECT_EQ(local.eventLog().records.size(), records);
+    }
+}
+
 TEST_F(HeaderTest, NotInitialisedShowsTheMessageAndWritesNothing) {
     configure({});
     qz::collectionAdd(header.get(), Variant::fromString(u"uno"));

@@ -343,6 +343,29 @@ TEST_F(GateTest, ARequestThatDoesNotFitIsReportedAndNotSent) {
     EXPECT_EQ(readLines(requests).size(), 0u);
 }
 
+// The gate's own reports and the wire layer's name an operation alike: one printable line, cut at 64.
+TEST_F(GateTest, EveryReportNamesTheOperationWithTheSameLabel) {
+    const std::u16string operation = u"citt\u00e0\tx" + std::u16string(70, u'a');
+    const std::u16string label = u"operation citt\u00e0?x" + std::u16string(57, u'a') + u"...: ";
+    const auto startsWithLabel = [&](const LastError& last) {
+        return last.descrizione.substr(0, label.size()) == label;
+    };
+    Logger logger(folder.path(), u"gate.log");
+    const ComPtr<_PortaDelegata> g = gate(configuration(), &logger);
+    invoke(g.get(), operation, {}); // through the wire layer: the service answers any operation
+    EXPECT_EQ(logger.lastError().numero, 0);
+    EXPECT_TRUE(startsWithLabel(logger.lastError())) << toUtf8(logger.lastError().descrizione);
+    invoke(g.get(), operation, {parameter(u"Other.Thing", u"x", text(u"a").get()).get()}); // the gate's
+    EXPECT_EQ(logger.lastError().numero, err::UnknownName);
+    EXPECT_TRUE(startsWithLabel(logger.lastError())) << toUtf8(logger.lastError().descrizione);
+
+    auto idle = createObject<_PortaDelegata>(progIdPortaDelegata);
+    setLogHandler(idle.get(), logger);
+    invoke(idle.get(), operation, {});
+    EXPECT_EQ(logger.lastError().numero, err::NotInitialised);
+    EXPECT_TRUE(startsWithLabel(logger.lastError())) << toUtf8(logger.lastError().descrizione);
+}
+
 TEST_F(GateTest, AGateWithoutDefinitionReportsThatItIsNotInitialised) {
     Logger logger(folder.path(), u"gate.log");
     auto g = createObject<_PortaDelegata>(progIdPortaDelegata);

@@ -1,5 +1,6 @@
 // qz-test-service: its configuration file, the request file format, the canned answers and a clean stop.
 
+#include "served_types.h"
 #include "service_support.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using test::LoopbackTest;
 using test::readLines;
+using test::served;
 using test::writeFile;
 
 using Service = LoopbackTest;
@@ -28,7 +30,7 @@ TEST_F(Service, WritesAConfigurationThatPointsAtItself) {
     const Configuration c = readConfigFile(folder / "gateway.xml");
     EXPECT_EQ(c.address, service->address());
     EXPECT_EQ(c.address, "http://127.0.0.1:" + std::to_string(service->port()) + "/tessaro");
-    Client client(c);
+    Client client(c, served);
     EXPECT_NO_THROW(client.call(request(u"login")));
 }
 
@@ -48,7 +50,7 @@ TEST_F(Service, RecordsEachRequestAsOneJsonLine) {
                                  Property{u"nome", u"Tessaro.wrappedString", Value()},
                                  Property{u"file", u"Variant", ByteArray{'P', 'K', 3, 4}}}}},
                         {6, u"lista", u"Variant", ValueArray{std::int32_t{1}, u"x"}}}};
-    Client client(configuration());
+    Client client(configuration(), served);
     client.call(sent);
 
     const std::vector<std::string> lines = readLines(requests);
@@ -77,7 +79,7 @@ TEST_F(Service, AnswersFromTheRepliesFolder) {
     // A fault that comes with a response is just such a file.
     reply("scaduta.xml",
           encodeReply(Reply{"", u"sessione scaduta", Object{u"QZ_VORTAK.VortakResponse", {}}}));
-    Client client(configuration());
+    Client client(configuration(), served);
 
     EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"own"));
     EXPECT_EQ(client.call(request(u"other")).reply.result, Value(u"default"));
@@ -110,11 +112,11 @@ TEST_F(Service, RefusesAMalformedRequestWithoutRecordingIt) {
 
 TEST_F(Service, StopsCleanlyOnSigtermWithConnectionsOpen) {
     reply("slow.delay", "20000");
-    Client idle(configuration());
+    Client idle(configuration(), served);
     idle.call(request(u"login")); // leaves a kept-alive connection open
 
     std::thread waiting([&] {
-        Client busy(configuration());
+        Client busy(configuration(), served);
         EXPECT_THROW(busy.call(request(u"slow")), RuntimeError);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -3,6 +3,7 @@
 
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
+#include "served_types.h"
 #include "tessaro/wire/Envelope.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
@@ -11,6 +12,8 @@
 
 namespace qz::tessaro::wire {
 namespace {
+
+using test::served;
 
 const std::string Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
@@ -114,7 +117,7 @@ const Rejection Rejections[] = {
 TEST(ReplyDecoder, RejectsUnsafeAndMalformedReplies) {
     for (const Rejection& rejection : Rejections) {
         try {
-            decodeReply(rejection.document);
+            decodeReply(rejection.document, served);
             ADD_FAILURE() << rejection.name << ": accepted";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.number(), rejection.number) << rejection.name;
@@ -125,28 +128,42 @@ TEST(ReplyDecoder, RejectsUnsafeAndMalformedReplies) {
     }
 }
 
+TEST(ReplyDecoder, CreatesOnlyTheClassesItsCallerServes) {
+    const std::string record = replyWith("<object type=\"QZ_VORTAK.Visita\"/>");
+    EXPECT_NO_THROW(decodeReply(record, served));
+    const std::u16string_view prefixes[] = {u"Other."};
+    try {
+        decodeReply(record, ServedTypes(prefixes));
+        ADD_FAILURE() << "accepted";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), err::UnexpectedType);
+    }
+    EXPECT_NO_THROW(decodeReply(replyWith("<object type=\"Other.Thing\"/>"), ServedTypes(prefixes)));
+}
+
 TEST(ReplyDecoder, AcceptsTheLimitOfNestingAndOrdinaryXmlVariations) {
-    EXPECT_NO_THROW(decodeReply(replyWith(nested(16))));
+    EXPECT_NO_THROW(decodeReply(replyWith(nested(16)), served));
     const std::string variations =
         "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>\n<!-- canned -->\n"
         "<reply version='1'>\n  <result>\n    <array>\n      <string><![CDATA[a<b]]>&amp;c</string>\n"
         "      <long>-5</long>\n    </array>\n  </result>\n</reply>\n";
-    const Reply reply = decodeReply(variations);
+    const Reply reply = decodeReply(variations, served);
     EXPECT_EQ(reply.result, Value(ValueArray{u"a<b&c", std::int32_t{-5}}));
 }
 
 TEST(ReplyDecoder, ChecksTheRequestIdentifierOnlyWhenBothSidesGiveOne) {
     const std::string named =
         Head + "<reply version=\"1\" requestId=\"abc-1\"><result><empty/></result></reply>";
-    EXPECT_NO_THROW(decodeReply(named, "abc-1"));
-    EXPECT_NO_THROW(decodeReply(named));
-    EXPECT_NO_THROW(decodeReply(replyWith("<empty/>"), "abc-1"));
-    EXPECT_THROW(decodeReply(named, "abc-2"), RuntimeError);
+    EXPECT_NO_THROW(decodeReply(named, served, "abc-1"));
+    EXPECT_NO_THROW(decodeReply(named, served));
+    EXPECT_NO_THROW(decodeReply(replyWith("<empty/>"), served, "abc-1"));
+    EXPECT_THROW(decodeReply(named, served, "abc-2"), RuntimeError);
 }
 
 TEST(ReplyDecoder, MessagesNameThePlaceButNotTheContent) {
     try {
-        decodeReply(Head + "<reply version=\"1\">\n<result>\n<long>SECRET-VALUE</long></result></reply>");
+        decodeReply(Head + "<reply version=\"1\">\n<result>\n<long>SECRET-VALUE</long></result></reply>",
+                    served);
         FAIL() << "accepted";
     } catch (const RuntimeError& error) {
         const std::string message = toUtf8(error.description());
@@ -186,7 +203,7 @@ TEST(ReplyDecoder, SurvivesRandomDamage) {
                 damaged.push_back('<');
         }
         try {
-            decodeReply(damaged);
+            decodeReply(damaged, served);
         } catch (const RuntimeError& error) {
             EXPECT_TRUE(error.number() == err::ReplyMalformed || error.number() == err::UnexpectedType);
         }

@@ -1,6 +1,7 @@
 // Request and reply envelopes: every value kind survives a round trip, hostile texts included,
 // and the masked form used for traces hides secrets.
 
+#include "served_types.h"
 #include "tessaro/wire/Envelope.h"
 
 #include <cmath>
@@ -10,6 +11,8 @@
 
 namespace qz::tessaro::wire {
 namespace {
+
+using test::served;
 
 Property wrapped(std::u16string name, std::u16string_view type, Value value) {
     return Property{std::move(name), std::u16string(type), std::move(value)};
@@ -67,11 +70,11 @@ TEST(Envelope, ReplyWithEachKindOfResultRoundTrips) {
     };
     for (const Value& result : results) {
         const Reply reply{"id-1", std::nullopt, response(result)};
-        EXPECT_EQ(decodeReply(encodeReply(reply), "id-1"), reply);
+        EXPECT_EQ(decodeReply(encodeReply(reply), served, "id-1"), reply);
     }
     for (const Value& bare : {Value(), Value(Null{}), Value(Object{u"Tessaro.ResourceReport", {}})}) {
         const Reply reply{"", std::nullopt, bare};
-        EXPECT_EQ(decodeReply(encodeReply(reply)), reply);
+        EXPECT_EQ(decodeReply(encodeReply(reply), served), reply);
     }
 }
 
@@ -83,7 +86,7 @@ TEST(Envelope, FaultAloneOrWithAResultRoundTrips) {
     for (const Value& result : {Value(), Value(Null{}), Value(response)}) {
         const Reply reply{"id-2", text, result};
         const std::string xml = encodeReply(reply);
-        EXPECT_EQ(decodeReply(xml, "id-2"), reply);
+        EXPECT_EQ(decodeReply(xml, served, "id-2"), reply);
         // The fault comes first; a fault with an Empty result is written as the fault alone.
         EXPECT_LT(xml.find("<fault>"), xml.find("</fault>"));
         EXPECT_EQ(xml.find("<result>") == std::string::npos, result.isEmpty()) << xml;
@@ -96,7 +99,8 @@ TEST(Envelope, FaultAloneOrWithAResultRoundTrips) {
 TEST(Envelope, AFaultWithItsResponseIsDecodedFromTheWrittenForm) {
     const Reply reply =
         decodeReply("<reply version=\"1\">\n  <fault>Sessione scaduta</fault>\n  <!-- and -->\n"
-                    "  <result><object type=\"QZ_VORTAK.VortakResponse\"/></result>\n</reply>");
+                    "  <result><object type=\"QZ_VORTAK.VortakResponse\"/></result>\n</reply>",
+                    served);
     EXPECT_EQ(reply.fault, u"Sessione scaduta");
     EXPECT_EQ(reply.result, Value(Object{u"QZ_VORTAK.VortakResponse", {}}));
 }
@@ -156,7 +160,7 @@ TEST(Envelope, HostileTextsArriveUnchangedInEveryPlaceATextGoes) {
         EXPECT_EQ(decodeRequest(xml), request) << xml;
 
         const Reply reply{"", text, Value()};
-        EXPECT_EQ(decodeReply(encodeReply(reply)), reply);
+        EXPECT_EQ(decodeReply(encodeReply(reply), served), reply);
     }
 }
 

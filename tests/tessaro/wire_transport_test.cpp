@@ -1,6 +1,7 @@
 // The transport and the whole exchange against the loopback service: connection reuse, each kind
 // of failure with its number, the reply size limit, TLS, and the request trace.
 
+#include "served_types.h"
 #include "service_support.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
@@ -20,6 +21,7 @@ namespace {
 using test::LoopbackTest;
 using test::readFile;
 using test::readLines;
+using test::served;
 
 constexpr char Secret[] = "s3cr3t-value";
 
@@ -65,7 +67,7 @@ using Transport = LoopbackTest;
 TEST_F(Transport, CallGoesThroughAndReusesTheConnection) {
     const Reply canned{"", std::nullopt, responseWith(ValueArray{tabella(u"A1"), tabella(u"B2")})};
     reply("login.xml", encodeReply(canned));
-    Client client(configuration());
+    Client client(configuration(), served);
 
     const CallResult first = client.call(loginRequest());
     EXPECT_EQ(first.reply, canned);
@@ -84,7 +86,7 @@ TEST_F(Transport, CallGoesThroughAndReusesTheConnection) {
 }
 
 TEST_F(Transport, EachRequestHasItsOwnIdentifier) {
-    Client client(configuration());
+    Client client(configuration(), served);
     client.call(loginRequest());
     client.call(loginRequest());
     const std::vector<std::string> lines = readLines(requests);
@@ -98,7 +100,7 @@ TEST_F(Transport, EachRequestHasItsOwnIdentifier) {
 TEST_F(Transport, ServiceNotRunningIsConnectionFailed) {
     Configuration c = configuration();
     c.address = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/tessaro";
-    Client client(c);
+    Client client(c, served);
     const RuntimeError error = callError(client, loginRequest());
     const std::string message = toUtf8(error.description());
     EXPECT_EQ(error.number(), err::ConnectionFailed);
@@ -111,7 +113,7 @@ TEST_F(Transport, SlowServiceIsTimedOutAtTheTotalTimeout) {
     reply("login.delay", "5000");
     Configuration c = configuration();
     c.totalTimeout = std::chrono::milliseconds(300);
-    Client client(c);
+    Client client(c, served);
     const RuntimeError error = callError(client, loginRequest());
     EXPECT_EQ(error.number(), err::TimedOut);
     EXPECT_LT(client.lastOutcome().elapsed, std::chrono::milliseconds(2000));
@@ -122,7 +124,7 @@ TEST_F(Transport, SlowServiceIsTimedOutAtTheTotalTimeout) {
 TEST_F(Transport, StatusOtherThan2xxIsHttpStatus) {
     for (const char* status : {"500", "404", "302"}) {
         reply("login.status", status);
-        Client client(configuration());
+        Client client(configuration(), served);
         const RuntimeError error = callError(client, loginRequest());
         EXPECT_EQ(error.number(), err::HttpStatus);
         EXPECT_EQ(client.lastOutcome().httpStatus, std::atol(status));
@@ -137,7 +139,7 @@ TEST_F(Transport, ReplyLimitIsCountedWhileTheReplyArrives) {
 
     // Streamed without a length: the transfer must stop soon after the limit, not at the end.
     reply("login.oversize", std::to_string(512LL * 1024 * 1024));
-    Client streamed(c);
+    Client streamed(c, served);
     const RuntimeError error = callError(streamed, loginRequest());
     EXPECT_EQ(error.number(), err::ReplyTooLarge);
     EXPECT_LT(streamed.lastOutcome().bytesReceived, c.replyLimit + 512 * 1024);
@@ -147,7 +149,7 @@ TEST_F(Transport, ReplyLimitIsCountedWhileTheReplyArrives) {
     // With a declared length beyond the limit, no body byte is taken at all.
     std::filesystem::remove(replies / "login.oversize");
     reply("login.xml", std::string(2 * 1024 * 1024, ' '));
-    Client declared(c);
+    Client declared(c, served);
     EXPECT_EQ(callError(declared, loginRequest()).number(), err::ReplyTooLarge);
     EXPECT_EQ(declared.lastOutcome().bytesReceived, 0u);
 }
@@ -157,10 +159,10 @@ TEST_F(Transport, ReplyOfExactlyTheLimitIsTaken) {
     reply("login.xml", body);
     Configuration c = configuration();
     c.replyLimit = body.size();
-    Client exact(c);
+    Client exact(c, served);
     EXPECT_NO_THROW(exact.call(loginRequest()));
     c.replyLimit = body.size() - 1;
-    Client under(c);
+    Client under(c, served);
     EXPECT_EQ(callError(under, loginRequest()).number(), err::ReplyTooLarge);
 }
 
@@ -183,7 +185,7 @@ TEST_F(Transport, BadRepliesAreReportedWithTheirNumbers) {
         {"<reply version=\"1\"><result><object type=\"ADODB.Stream\"/></result></reply>",
          err::UnexpectedType},
     };
-    Client client(configuration());
+    Client client(configuration(), served);
     for (const auto& [body, number] : cases) {
         reply("login.xml", body);
         const RuntimeError error = callError(client, loginRequest());
@@ -196,7 +198,7 @@ TEST_F(Transport, BadRepliesAreReportedWithTheirNumbers) {
 
 TEST_F(Transport, FaultIsAResultWhoseTextStaysOutOfTheSummary) {
     reply("login.fault", "Utente mrossi sconosciuto\n");
-    Client client(configuration());
+    Client client(configuration(), served);
     const CallResult result = client.call(loginRequest());
     ASSERT_TRUE(result.reply.fault.has_value());
     EXPECT_EQ(*result.reply.fault, u"Utente mrossi sconosciuto");
@@ -213,7 +215,7 @@ TEST_F(Transport, TraceShowsEachRequestWithSecretsHidden) {
         {4, u"credenziali", u"QZ_VORTAK.Utente",
          Object{u"QZ_VORTAK.Utente",
                 {Property{u"UserPassword", u"Tessaro.wrappedString", fromUtf8(Secret)}}}});
-    Client client(c);
+    Client client(c, served);
     const CallResult result = client.call(request);
 
     const std::string trace = readFile(c.traceFile);
@@ -235,7 +237,7 @@ TEST_F(Transport, TraceShowsEachRequestWithSecretsHidden) {
 TEST_F(Transport, TraceThatCannotBeWrittenDoesNotStopTheCall) {
     Configuration c = configuration();
     c.traceFile = (folder / "no-such-folder" / "trace.txt").string();
-    Client client(c);
+    Client client(c, served);
     const CallResult result = client.call(loginRequest());
     EXPECT_NE(result.summary.find("the request trace could not be written"), std::string::npos)
         << result.summary;
@@ -254,7 +256,7 @@ TEST_F(Transport, ProcessesSharingATraceWriteWholeBlocks) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             int failures = 0;
-            Client client(c);
+            Client client(c, served);
             for (int i = 0; i < CallsEach; ++i) {
                 try {
                     client.call(loginRequest());
@@ -301,7 +303,7 @@ TEST_F(Transport, ASetUpThatLibcurlRefusesIsAnInvalidConfiguration) {
     Configuration c = configuration();
     c.replyLimit = std::numeric_limits<std::size_t>::max(); // only a configuration made in code says so
     try {
-        Client client(c);
+        Client client(c, served);
         ADD_FAILURE() << "the transport was set up";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.number(), err::ConfigInvalid);
@@ -315,7 +317,7 @@ TEST_F(Transport, AFailureThroughAProxyNamesTheProxyWithoutItsPassword) {
     const std::string proxy = "127.0.0.1:" + std::to_string(unusedPort());
     c.proxy = "http://agent:pr0xy-pw@" + proxy;
     c.traceFile = (folder / "trace.txt").string();
-    Client client(c);
+    Client client(c, served);
     const std::string message = toUtf8(callError(client, loginRequest()).description());
     EXPECT_NE(
         message.find("connection to " + c.address + " through proxy http://agent:***@" + proxy + " failed"),
@@ -331,14 +333,14 @@ TEST_F(Transport, AFailureThroughAProxyNamesTheProxyWithoutItsPassword) {
 TEST_F(Transport, ProxyComesOnlyFromTheConfiguration) {
     for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         setenv(name, "http://127.0.0.1:9", 1);
-    Client client(configuration());
+    Client client(configuration(), served);
     EXPECT_NO_THROW(client.call(loginRequest()));
     for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         unsetenv(name);
 
     Configuration viaProxy = configuration();
     viaProxy.proxy = "http://127.0.0.1:" + std::to_string(unusedPort());
-    Client proxied(viaProxy);
+    Client proxied(viaProxy, served);
     EXPECT_EQ(callError(proxied, loginRequest()).number(), err::ConnectionFailed);
 }
 
@@ -361,7 +363,7 @@ protected:
 };
 
 TEST_F(Https, SelfSignedCertificateIsRefusedByDefault) {
-    Client client(configuration());
+    Client client(configuration(), served);
     const RuntimeError error = callError(client, loginRequest());
     EXPECT_EQ(error.number(), err::TlsFailure);
     EXPECT_NE(toUtf8(error.description()).find("TLS failure with https://127.0.0.1:"), std::string::npos)
@@ -372,7 +374,7 @@ TEST_F(Https, SelfSignedCertificateIsRefusedByDefault) {
 TEST_F(Https, SelfSignedCertificateIsAcceptedWithItsCaFile) {
     Configuration c = configuration();
     c.caFile = cert.string();
-    Client client(c);
+    Client client(c, served);
     EXPECT_NO_THROW(client.call(loginRequest()));
     EXPECT_NO_THROW(client.call(loginRequest()));
     EXPECT_FALSE(client.lastOutcome().newConnection);
@@ -382,7 +384,7 @@ TEST_F(Https, SelfSignedCertificateIsAcceptedWithItsCaFile) {
 TEST_F(Https, VerificationCanBeTurnedOff) {
     Configuration c = configuration();
     c.verifyTls = false;
-    Client client(c);
+    Client client(c, served);
     EXPECT_NO_THROW(client.call(loginRequest()));
 }
 
@@ -412,12 +414,12 @@ TEST_F(Https, CaFileIsTheOnlyTrustEvenWhenTheSystemTrustsTheService) {
             mount(store.c_str(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0)
             _exit(NoNamespace);
         try {
-            Client(configuration()).call(loginRequest());
+            Client(configuration(), served).call(loginRequest());
         } catch (const RuntimeError&) {
             _exit(SystemStoreIgnored);
         }
         try {
-            Client(onlyCa1).call(loginRequest());
+            Client(onlyCa1, served).call(loginRequest());
         } catch (const RuntimeError& error) {
             _exit(error.number() == err::TlsFailure ? Refused : OtherError);
         }

@@ -1,12 +1,16 @@
-// Base64 and the rules that depend on type and parameter names.
+// Base64, the rules that depend on type and parameter names, and names and texts made fit for messages.
 
+#include "served_types.h"
 #include "tessaro/wire/Base64.h"
+#include "tessaro/wire/MessageText.h"
 #include "tessaro/wire/TypeNames.h"
 
 #include <gtest/gtest.h>
 
 namespace qz::tessaro::wire {
 namespace {
+
+using test::served;
 
 ByteArray bytesOf(std::string_view text) {
     return ByteArray(text.begin(), text.end());
@@ -51,12 +55,42 @@ TEST(TypeNames, WrapperTypesAndServedClassesMatchWithoutRegardToCase) {
     EXPECT_EQ(wrappedKind(u"tessaro.wrappeddouble"), Value::Kind::Double);
     EXPECT_FALSE(wrappedKind(u"Tessaro.wrappedBool").has_value());
 
-    EXPECT_TRUE(isServedType(u"QZ_VORTAK.Visita"));
-    EXPECT_TRUE(isServedType(u"qz_vortak.VortakResponse"));
-    EXPECT_TRUE(isServedType(u"Tessaro.ResourceReport"));
+    EXPECT_TRUE(served.admits(u"QZ_VORTAK.Visita"));
+    EXPECT_TRUE(served.admits(u"qz_vortak.VortakResponse"));
+    EXPECT_TRUE(served.admits(u"Tessaro.ResourceReport"));
     for (const char16_t* other :
          {u"QZ_VORTAK.", u"Tessaro", u"Scripting.FileSystemObject", u"QZ_VORTAKX.Visita", u""})
-        EXPECT_FALSE(isServedType(other));
+        EXPECT_FALSE(served.admits(other));
+}
+
+TEST(TypeNames, TheServedClassesAreTheListTheClientGives) {
+    const std::u16string_view prefixes[] = {u"Other."};
+    const ServedTypes other(prefixes);
+    EXPECT_TRUE(other.admits(u"other.Thing"));
+    EXPECT_FALSE(other.admits(u"QZ_VORTAK.Visita"));
+    EXPECT_FALSE(ServedTypes({}).admits(u"Tessaro.ResourceReport"));
+}
+
+TEST(MessageText, OneLineOfPrintableTextCutAtItsLimit) {
+    const struct {
+        std::u16string_view text;
+        std::size_t limit;
+        std::u16string_view made;
+    } cases[] = {
+        {u"aggiornaVisita", 64, u"aggiornaVisita"},
+        {u"citt\u00e0 \u20ac \U0001F600", 64, u"citt\u00e0 \u20ac \U0001F600"}, // kept as they are
+        {u"a\tb\r\nc\u007f\u0085\u2028\u2029d", 64, u"a?b??c????d"},
+        {std::u16string_view(u"\0x", 2), 64, u"?x"},
+        {u"x\xD800y\xDC00", 64, u"x?y?"}, // unpaired surrogates
+        {u"abcdef", 6, u"abcdef"},
+        {u"abcdefg", 6, u"abcdef..."},
+        {u"abcde\U0001F600", 6, u"abcde..."}, // a pair is never cut in two
+        {u"abcd\U0001F600", 6, u"abcd\U0001F600"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printableText(c.text, c.limit), c.made) << c.limit;
+    EXPECT_EQ(printableName(std::u16string(65, u'n')), std::string(64, 'n') + "...");
+    EXPECT_EQ(operationLabel(u"login\n"), "operation login?: ");
 }
 
 TEST(TypeNames, DeclaredTypesSayWhichValuesFit) {

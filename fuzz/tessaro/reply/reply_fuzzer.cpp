@@ -3,6 +3,7 @@
 
 #include "FuzzInput.h"
 #include "qzcom/RuntimeError.h"
+#include "tessaro/Identities.h"
 #include "tessaro/wire/Envelope.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
@@ -14,10 +15,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace wire = qz::tessaro::wire;
     using qz::fuzz::finding;
+    static const wire::ServedTypes served{servedProgIdPrefixes};
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     wire::Reply reply;
     try {
-        reply = wire::decodeReply(text);
+        reply = wire::decodeReply(text, served);
     } catch (const qz::RuntimeError& error) {
         if (error.number() != wire::err::ReplyMalformed && error.number() != wire::err::UnexpectedType)
             finding(std::string("a refused reply raised ") + error.what());
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Compared as text, which NaN does not upset.
     const std::string encoded = wire::encodeReply(reply);
     try {
-        if (wire::encodeReply(wire::decodeReply(encoded)) != encoded)
+        if (wire::encodeReply(wire::decodeReply(encoded, served)) != encoded)
             finding("a decoded reply, encoded and decoded again, encodes otherwise\n" + encoded);
     } catch (const qz::RuntimeError& error) {
         finding(std::string("a decoded reply, encoded again, does not decode: ") + error.what() + "\n" +

@@ -12,7 +12,6 @@ struct _LogParam : IDispatch {
     virtual HRESULT get_##name(SHORT* result) = 0;                                                           \
     virtual HRESULT put_##name(SHORT newValue) = 0;
 #include "lumvek/LogParam.def"
-#undef LUMVEK_LOG_PARAM
 
     static const qz::InterfaceDesc& describe();
 };
@@ -23,7 +22,6 @@ inline const qz::InterfaceDesc& _LogParam::describe() {
     qz::propGet<&_LogParam::get_##name>(u"" #name, dispid),                                                  \
         qz::propPut<&_LogParam::put_##name>(u"" #name, dispid),
 #include "lumvek/LogParam.def"
-#undef LUMVEK_LOG_PARAM
     });
     return desc;
 }

@@ -6,6 +6,7 @@
 #include "lumvek/ErrStruct.h"
 #include "lumvek/Export.h"
 #include "lumvek/Identities.h"
+#include "lumvek/LogConstants.h"
 #include "lumvek/LogEnvironment.h"
 #include "lumvek/LogHandler.h"
 #include "lumvek/LogParam.h"

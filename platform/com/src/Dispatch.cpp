@@ -1,5 +1,6 @@
 #include "qzcom/Dispatch.h"
 
+#include "qzcom/DispatchProperty.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Members.h"
 #include "qzcom/Object.h"
@@ -412,24 +413,11 @@ Variant invokeByName(IDispatch* object, std::u16string_view name, WORD flags,
     return invokeId(object, name, id, flags, args, namedIds);
 }
 
-namespace {
-void put(IDispatch* object, std::u16string_view name, const Variant& value, WORD flags) {
-    if (!object)
-        objectRequired();
-    std::vector<std::u16string> none;
-    std::vector<DISPID> ids;
-    const DISPID id = idOf(object, name, none, ids);
-    std::vector<VARIANT> args{value.raw()};
-    std::vector<DISPID> namedIds{DISPID_PROPERTYPUT};
-    invokeId(object, name, id, flags, args, namedIds);
-}
-} // namespace
-
 void putProperty(IDispatch* object, std::u16string_view name, const Variant& value) {
-    put(object, name, value, DISPATCH_PROPERTYPUT);
+    putPropertyById(object, memberId(object, name), value, DISPATCH_PROPERTYPUT);
 }
 void putRefProperty(IDispatch* object, std::u16string_view name, const Variant& value) {
-    put(object, name, value, DISPATCH_PROPERTYPUTREF);
+    putPropertyById(object, memberId(object, name), value, DISPATCH_PROPERTYPUTREF);
 }
 
 bool sameObject(IUnknown* a, IUnknown* b) {

@@ -7,6 +7,7 @@
 #include "Results.h"
 #include "qzcom/Text.h"
 #include "tessaro/ErrorNumbers.h"
+#include "tessaro/wire/MessageText.h"
 
 #include <algorithm>
 
@@ -15,8 +16,7 @@ namespace qz::tessaro {
 namespace {
 // A failure that Tessaro found itself, as opposed to one that a caller's object raised.
 bool isTessaroError(const RuntimeError& error) {
-    return error.number() >= err::ConfigMissing && error.number() <= err::UnexpectedType &&
-           error.source() == err::Source;
+    return err::isTessaroNumber(error.number()) && error.source() == err::Source;
 }
 
 // A summary of the wire layer is ASCII as a rule (a name in it may not be).
@@ -28,7 +28,7 @@ std::u16string summaryText(const std::string& summary) {
 }
 
 std::u16string where(std::u16string_view operation) {
-    return u"operation " + fromUtf8(nameText(operation)) + u": ";
+    return fromUtf8(wire::operationLabel(operation));
 }
 
 // Runs step; its failure with `number` gets the text of `head` put before its description.
@@ -51,7 +51,7 @@ HRESULT PortaDelegata::initialise(_PortDefinition* definition) {
             throw RuntimeError(err::ConfigInvalid, err::Source,
                                u"initialise needs a port definition read by " +
                                    std::u16string(progIdConfigReader));
-        client_ = std::make_unique<wire::Client>(settings->settings());
+        client_ = std::make_unique<wire::Client>(settings->settings(), servedTypes());
     });
 }
 

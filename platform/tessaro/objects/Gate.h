@@ -13,6 +13,7 @@
 
 namespace qz::tessaro {
 
+// Threads: a gate lives in the thread that created it and is called from there only; no marshalling.
 class PortaDelegata : public Object<PortaDelegata, _PortaDelegata, norvelLoggerhandler> {
 public:
     HRESULT initialise(_PortDefinition* definition) override;

@@ -3,12 +3,14 @@
 #include "ObjectTypes.h"
 #include "Wrappers.h"
 #include "qzcom/Dispatch.h"
+#include "qzcom/DispatchProperty.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Module.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/SafeArray.h"
 #include "qzcom/Text.h"
 #include "tessaro/ErrorNumbers.h"
+#include "tessaro/wire/MessageText.h"
 #include "tessaro/wire/TypeNames.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ using wire::Value;
 // Tessaro's own, which their ProgIDs always name: they are made and filled here directly.
 ComPtr<IDispatch> wrapper(std::u16string_view typeName, Value::Kind kind, const Value& value) {
     if (!value.isNull() && value.kind() != kind)
-        unfit("a value that does not fit " + nameText(typeName));
+        unfit("a value that does not fit " + wire::printableName(typeName));
     const auto filled = [&](auto made) {
         made->setContent(value);
         return ComPtr<IDispatch>(made->template as<IDispatch>());
@@ -90,12 +92,13 @@ private:
             const bool byLet = wire::isVariantType(property.typeName);
             const Variant value =
                 byLet ? variantOf(property.value) : Variant::fromObject(objectFor(property).get());
-            writeProperty(target, type.propertyId(target, property.name), value,
-                          byLet ? DISPATCH_PROPERTYPUT : DISPATCH_PROPERTYPUTREF);
+            putPropertyById(target, type.propertyId(target, property.name), value,
+                            byLet ? DISPATCH_PROPERTYPUT : DISPATCH_PROPERTYPUTREF);
         } catch (const RuntimeError& error) {
             if (error.number() == err::UnexpectedType)
                 throw;
-            unfit(nameText(typeName) + "." + nameText(property.name) + ": " + toUtf8(error.description()));
+            unfit(wire::printableName(typeName) + "." + wire::printableName(property.name) + ": " +
+                  toUtf8(error.description()));
         }
     }
 
@@ -106,7 +109,7 @@ private:
         if (auto kind = wire::wrappedKind(property.typeName))
             return wrapper(property.typeName, *kind, property.value);
         if (property.value.kind() != Value::Kind::Object)
-            unfit("a value that does not fit " + nameText(property.typeName));
+            unfit("a value that does not fit " + wire::printableName(property.typeName));
         return object(property.value.object());
     }
 
@@ -119,22 +122,22 @@ ClassCache::Class& ClassCache::classOf(std::u16string_view typeName) {
         if (wire::sameTypeName(known->typeName(), typeName))
             return *known;
     }
-    if (!wire::isServedType(typeName))
-        unfit("Tessaro does not create " + nameText(typeName));
+    if (!servedTypes().admits(typeName))
+        unfit("Tessaro does not create " + wire::printableName(typeName));
     CLSID clsid{};
     ComPtr<IClassFactory> factory;
     if (FAILED(CLSIDFromProgID(std::u16string(typeName).c_str(), &clsid)) ||
         FAILED(
             CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid())) ||
         !factory)
-        unfit("there is no class " + nameText(typeName));
+        unfit("there is no class " + wire::printableName(typeName));
     return *classes_.emplace_back(std::make_unique<Class>(std::u16string(typeName), std::move(factory)));
 }
 
 ComPtr<IDispatch> ClassCache::Class::create() const {
     ComPtr<IDispatch> object;
     if (FAILED(factory_->CreateInstance(nullptr, IID_IDispatch, object.putVoid())) || !object)
-        unfit("there is no class " + nameText(typeName_));
+        unfit("there is no class " + wire::printableName(typeName_));
     return object;
 }
 
@@ -143,7 +146,7 @@ DISPID ClassCache::Class::propertyId(IDispatch* object, const std::u16string& na
         if (known == name)
             return id;
     }
-    const DISPID id = qz::tessaro::propertyId(object, name);
+    const DISPID id = memberId(object, name);
     properties_.emplace_back(name, id);
     return id;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The LogHandler an object reports to, and the two kinds of report: an information event with
 // error code "0" for what went through, an error event with its number for what did not.
-// Without a LogHandler nothing is reported. A failure of the logger itself is raised.
+// Without a LogHandler nothing is reported. A failure of the logger itself is raised. Each event
+// text is made one printable line of at most wire::EventLimit characters (MessageText.h).
 
+#include "lumvek/LogConstants.h"
 #include "lumvek/LogHandler.h"
 #include "qzcom/ComPtr.h"
 
@@ -22,12 +24,9 @@ public:
     void failed(std::int32_t number, std::u16string_view text, IDispatch* detail = nullptr) const;
 
 private:
-    void write(std::u16string_view text, std::int32_t number, SHORT errorType) const;
+    void write(std::u16string_view text, std::int32_t number, lumvek::ErrorType errorType) const;
 
     ComPtr<_LogHandler> handler_;
 };
-
-// The texts of events: one line, printable, of reasonable length.
-std::u16string eventText(std::u16string_view text);
 
 } // namespace qz::tessaro

@@ -4,12 +4,14 @@
 #include "Parametro.h"
 #include "Wrappers.h"
 #include "qzcom/Dispatch.h"
+#include "qzcom/DispatchProperty.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 #include "tessaro/ErrorNumbers.h"
 #include "tessaro/Parametro.h"
 #include "tessaro/Wrappers.h"
+#include "tessaro/wire/MessageText.h"
 #include "tessaro/wire/TypeNames.h"
 
 #include <algorithm>
@@ -36,9 +38,9 @@ struct Place {
         if (!outer) {
             out += std::to_string(index);
             if (!name.empty())
-                out.append(" (").append(nameText(name)).append(")");
+                out.append(" (").append(wire::printableName(name)).append(")");
         } else if (index < 0) {
-            out.append(".").append(nameText(name));
+            out.append(".").append(wire::printableName(name));
         } else {
             out.append("(").append(std::to_string(index)).append(")");
         }
@@ -140,8 +142,8 @@ public:
             return wrapperValueOf(*kind, objectIn(value.raw(), where).get(), where);
         if (wire::isVariantType(typeName))
             return variantValue(value.raw(), where);
-        if (!wire::isServedType(typeName))
-            unfit(where, "has the unknown type name " + nameText(typeName));
+        if (!servedTypes().admits(typeName))
+            unfit(where, "has the unknown type name " + wire::printableName(typeName));
         const ComPtr<IDispatch> object = objectIn(value.raw(), where);
         if (!object)
             return Value();
@@ -179,7 +181,7 @@ private:
             if (member.kind != MemberKind::Get || !member.params.empty())
                 continue;
             const Place at{&where, member.name};
-            const Variant value = readProperty(object, member.dispid);
+            const Variant value = getPropertyById(object, member.dispid);
             out.properties.push_back(propertyOf(member.name, member.result, value, at));
         }
         --depth_;
@@ -263,14 +265,15 @@ private:
             unfit(where, "holds an object without type information");
         if (auto progId = progIdOfInterface(desc->iid))
             return *progId;
-        unfit(where, "holds an object of a class Tessaro does not know (" + nameText(desc->name) + ")");
+        unfit(where,
+              "holds an object of a class Tessaro does not know (" + wire::printableName(desc->name) + ")");
     }
 
     static std::u16string progIdOfDeclared(const TypeDesc& declared, const Place& where) {
         if (auto progId = progIdOfInterface(declared.iid))
             return *progId;
-        unfit(where,
-              "is declared with an interface of no known class (" + nameText(declared.interfaceName) + ")");
+        unfit(where, "is declared with an interface of no known class (" +
+                         wire::printableName(declared.interfaceName) + ")");
     }
 
     int depth_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Identities of the type library Tessaro: library, classes, interfaces, ProgIDs.
+// Identities of the type library Tessaro: library, classes, interfaces, ProgIDs, and the classes
+// whose objects it creates and reads.
 // The three wrapper interface identities are fixed (the main library's records declare them).
 
 #include "qzcom/Types.h"
@@ -42,3 +43,8 @@ inline constexpr std::u16string_view progIdConfigReader = u"Tessaro.ConfigReader
 inline constexpr std::u16string_view progIdPortDefinition = u"Tessaro.PortDefinition";
 inline constexpr std::u16string_view progIdErrorDetail = u"Tessaro.ErrorDetail";
 inline constexpr std::u16string_view progIdResourceReport = u"Tessaro.ResourceReport";
+
+// The classes whose objects Tessaro creates from a reply and reads from a request, by the prefix of
+// their ProgIDs: the main library's and its own. Fixed here, and not a setting: no reply and no
+// configuration can widen what gets created.
+inline constexpr std::u16string_view servedProgIdPrefixes[] = {u"QZ_VORTAK.", u"Tessaro."};

@@ -4,6 +4,7 @@
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 #include "tessaro/wire/ErrorNumbers.h"
+#include "tessaro/wire/MessageText.h"
 
 #include <atomic>
 #include <charconv>
@@ -12,16 +13,6 @@
 namespace qz::tessaro::wire {
 
 namespace {
-// Operation names go into log texts: one line, printable.
-std::string printable(std::u16string_view name) {
-    std::string text = toUtf8(name.substr(0, 128));
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    }
-    return text;
-}
-
 [[noreturn]] void fail(std::int32_t number, const std::string& message) {
     throw RuntimeError(number, err::Source, fromUtf8(message));
 }
@@ -44,14 +35,15 @@ std::string newRequestId() {
     return id;
 }
 
-Client::Client(Configuration configuration)
+Client::Client(Configuration configuration, ServedTypes served)
     : configuration_(std::move(configuration))
+    , served_(std::move(served))
     , transport_(configuration_) {}
 
 CallResult Client::call(Request request) {
     if (request.requestId.empty())
         request.requestId = newRequestId();
-    const std::string operation = "operation " + printable(request.operation) + ": ";
+    const std::string operation = operationLabel(request.operation);
     encodeRequest(request, body_);
 
     const RequestTrace trace(configuration_.traceFile);
@@ -70,7 +62,7 @@ CallResult Client::call(Request request) {
 
     CallResult result;
     try {
-        result.reply = decodeReply(lastOutcome_.body, request.requestId, replyRoom_);
+        result.reply = decodeReply(lastOutcome_.body, served_, request.requestId, replyRoom_);
         if (replyRoom_.capacity() > 1024 * 1024)
             replyRoom_ = std::string(); // a rare huge reply is not kept for ever
     } catch (const RuntimeError& error) {

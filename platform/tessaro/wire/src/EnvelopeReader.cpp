@@ -44,7 +44,7 @@ int readSlot(const xml::ReadContext& context, const pugi::xml_node& element, con
 } // namespace
 
 Request decodeRequest(std::string_view xmlText) {
-    const xml::ReadContext context{xmlText, false};
+    const xml::ReadContext context{xmlText, nullptr};
     pugi::xml_document doc;
     const pugi::xml_node root = parseEnvelope(xmlText, doc, context, "request");
     const xml::Attributes attributes(context, root, {"version", "operation", "requestId"});
@@ -76,13 +76,14 @@ Request decodeRequest(std::string_view xmlText) {
     return request;
 }
 
-Reply decodeReply(std::string_view xmlText, std::string_view expectedRequestId) {
+Reply decodeReply(std::string_view xmlText, const ServedTypes& served, std::string_view expectedRequestId) {
     std::string room;
-    return decodeReply(xmlText, expectedRequestId, room);
+    return decodeReply(xmlText, served, expectedRequestId, room);
 }
 
-Reply decodeReply(std::string_view xmlText, std::string_view expectedRequestId, std::string& room) {
-    const xml::ReadContext context{xmlText, true};
+Reply decodeReply(std::string_view xmlText, const ServedTypes& served, std::string_view expectedRequestId,
+                  std::string& room) {
+    const xml::ReadContext context{xmlText, &served};
     pugi::xml_document doc;
     const pugi::xml_node root = parseEnvelope(xmlText, doc, context, "reply", &room);
     const xml::Attributes attributes(context, root, {"version", "requestId"});

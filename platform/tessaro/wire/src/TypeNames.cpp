@@ -27,9 +27,11 @@ bool isVariantType(std::u16string_view name) noexcept {
     return sameTypeName(name, typeName::Variant);
 }
 
-bool isServedType(std::u16string_view name) noexcept {
-    for (std::u16string_view prefix :
-         {std::u16string_view(u"QZ_VORTAK."), std::u16string_view(u"Tessaro.")}) {
+ServedTypes::ServedTypes(std::span<const std::u16string_view> prefixes)
+    : prefixes_(prefixes.begin(), prefixes.end()) {}
+
+bool ServedTypes::admits(std::u16string_view name) const noexcept {
+    for (const std::u16string& prefix : prefixes_) {
         if (name.size() > prefix.size() && startsWithIgnoringCase(name, prefix))
             return true;
     }

@@ -5,6 +5,7 @@
 #include "qzcom/Text.h"
 #include "tessaro/wire/Base64.h"
 #include "tessaro/wire/ErrorNumbers.h"
+#include "tessaro/wire/MessageText.h"
 #include "tessaro/wire/TypeNames.h"
 
 #include <cctype>
@@ -21,14 +22,6 @@ std::string where(const ReadContext& context, const pugi::xml_node& at) {
         offset >= 0 ? "line " + std::to_string(lineOf(context.source, static_cast<std::size_t>(offset)))
                     : std::string("at an unknown place");
     return text + ", <" + at.name() + ">";
-}
-
-// Type names go into messages: keep them short and printable.
-std::string printableName(std::u16string_view name) {
-    std::string out;
-    for (char16_t c : name.substr(0, 64))
-        out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-    return name.size() > 64 ? out + "..." : out;
 }
 
 std::size_t countChildElements(const pugi::xml_node& parent) noexcept {
@@ -115,7 +108,7 @@ Object readObject(const ReadContext& context, const pugi::xml_node& element) {
     std::optional<std::u16string> type = Attributes(context, element, {"type"}).typeName(0);
     if (!type)
         malformed(context, element, "needs a type");
-    if (context.servedTypesOnly && !isServedType(*type))
+    if (context.served && !context.served->admits(*type))
         throw RuntimeError(err::UnexpectedType, err::Source,
                            fromUtf8(where(context, element) + ": type " + printableName(*type) +
                                     " is not a class that Tessaro creates"));

@@ -4,6 +4,7 @@
 //   <array>value...</array>
 //   <object type="ProgID"><property name="..." type="declared type">value</property>...</object>
 
+#include "tessaro/wire/TypeNames.h"
 #include "tessaro/wire/Value.h"
 
 #include <array>
@@ -24,11 +25,11 @@ void appendNamedValue(std::string& out, std::string_view tag, int slot, std::u16
                       std::u16string_view typeName, const Value& value, bool maskSecrets);
 
 // Reading raises qz::RuntimeError (err::ReplyMalformed, or err::UnexpectedType for an object whose class
-// is not served when `servedTypesOnly`). `source` is the whole document, for line numbers.
+// `served` does not admit, when given). `source` is the whole document, for line numbers.
 struct ReadContext {
     std::string_view source;
-    bool servedTypesOnly = false;
-    mutable int depth = 0; // values being read, one inside the other
+    const ServedTypes* served = nullptr; // null: any class
+    mutable int depth = 0;               // values being read, one inside the other
     // The first few type names of a document, each converted once (a document has few).
     mutable std::array<std::pair<std::string_view, std::u16string>, 8> typeNames{};
     mutable std::size_t typeNameCount = 0;

@@ -5,6 +5,7 @@
 #include "tessaro/wire/Configuration.h"
 #include "tessaro/wire/Envelope.h"
 #include "tessaro/wire/Transport.h"
+#include "tessaro/wire/TypeNames.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,8 @@ struct CallResult {
 
 class Client {
 public:
-    explicit Client(Configuration configuration);
+    // `served`: the classes a reply may carry objects of.
+    Client(Configuration configuration, ServedTypes served);
 
     // Raises qz::RuntimeError with the failure's number (err::ConnectionFailed ... err::UnexpectedType)
     // and a message like `summary`. A fault is a result, not an error. An empty requestId is filled in.
@@ -31,6 +33,7 @@ public:
 
 private:
     Configuration configuration_;
+    ServedTypes served_;
     Transport transport_;
     PostOutcome lastOutcome_;
     std::string body_;      // of the request; kept, so that its room serves the next one

@@ -2,9 +2,10 @@
 // The request and reply envelopes and their XML form (described in platform/tessaro/README.md).
 //
 // Decoding is strict and safe for any input: a malformed envelope raises qz::RuntimeError with
-// err::ReplyMalformed, an object of a class Tessaro does not create (in a reply) err::UnexpectedType.
+// err::ReplyMalformed, an object of a class the caller does not serve (in a reply) err::UnexpectedType.
 // The messages say what is wrong and where, never a value of the envelope.
 
+#include "tessaro/wire/TypeNames.h"
 #include "tessaro/wire/Value.h"
 
 #include <optional>
@@ -50,11 +51,13 @@ void encodeRequest(const Request& request, std::string& out, const EncodeOptions
 std::string encodeReply(const Reply& reply);
 
 Request decodeRequest(std::string_view xml);
-// `expectedRequestId`: when both it and the reply's identifier are given they must match.
-Reply decodeReply(std::string_view xml, std::string_view expectedRequestId = {});
+// Every object of the reply must be of a class that `served` admits. `expectedRequestId`: when both
+// it and the reply's identifier are given they must match.
+Reply decodeReply(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId = {});
 // The same with `room` for the parser's copy of the document: a caller that keeps it for one reply
 // after another allocates no new copy each time.
-Reply decodeReply(std::string_view xml, std::string_view expectedRequestId, std::string& room);
+Reply decodeReply(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId,
+                  std::string& room);
 
 bool isValidRequestId(std::string_view id) noexcept;
 

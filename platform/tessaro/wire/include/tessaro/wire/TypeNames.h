@@ -4,7 +4,10 @@
 #include "tessaro/wire/Value.h"
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qz::tessaro::wire {
 
@@ -36,8 +39,18 @@ std::optional<Value::Kind> wrappedKind(std::u16string_view typeName) noexcept;
 
 bool isVariantType(std::u16string_view typeName) noexcept;
 
-// Classes Tessaro creates from a reply: those of the main library and its own.
-bool isServedType(std::u16string_view typeName) noexcept;
+// The classes whose objects a reply may carry: ProgIDs that begin with one of the prefixes (case
+// ignored) and go on past it. The wire layer names no class of its own accord: its client hands
+// it the prefixes.
+class ServedTypes {
+public:
+    explicit ServedTypes(std::span<const std::u16string_view> prefixes);
+
+    bool admits(std::u16string_view typeName) const noexcept;
+
+private:
+    std::vector<std::u16string> prefixes_;
+};
 
 // Whether a value fits a declared type (see Value.h).
 bool fitsDeclaredType(std::u16string_view typeName, const Value& value) noexcept;
