@@ -77,7 +77,13 @@ struct CallOutcome {
     HRESULT hr;
     bool fromMember; // the member ran and returned hr (else the arguments failed)
 };
-using CallThunk = CallOutcome (*)(void* iface, const MemberDesc& member, const CallFrame& frame);
+// iface is the interface the description belongs to.
+using CallThunk = CallOutcome (*)(IUnknown* iface, const MemberDesc& member, const CallFrame& frame);
+// The member function a thunk calls, held as the bytes of a pointer to a member function of
+// IUnknown (Members.h erases the interface and the thunk restores the signature).
+struct MemberFunction {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+};
 
 struct MemberDesc {
     std::u16string name;
@@ -86,6 +92,7 @@ struct MemberDesc {
     std::vector<ParamDesc> params; // without the [out, retval] result
     TypeDesc result;               // VT_VOID when the member returns nothing
     CallThunk thunk = nullptr;
+    MemberFunction function;
     std::size_t requiredCount = 0; // leading parameters that are not optional
 };
 
