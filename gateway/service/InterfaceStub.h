@@ -46,7 +46,6 @@ public:
     operation::member::Signature Interface_##member;                                                         \
     operation::member::Signature member;
 #include "operations/Operations.def"
-#undef QZ_OPERATION
 
 private:
     // The common call sequence, for the row of op, with the host's objects in declaration order.
