@@ -11,46 +11,50 @@
 #include "frame/DescribeRecords.h"
 #undef QZ_RECORD_LIST
 
-const qz::InterfaceDesc& _Interface::describe() {
-    using I = _Interface;
-    using namespace qz::gateway;
-    static const qz::InterfaceDesc desc = [] {
-        std::vector<qz::MemberDesc> members;
-        members.reserve(2 + std::size(interfaceMembers));
-        members.push_back(qz::propGet<&I::get_CodErr>(u"CodErr", 0x68030148));
-        members.push_back(qz::propGet<&I::get_DesErr>(u"DesErr", 0x68030147));
+namespace qz::gateway {
+namespace {
+
+using enum MemberKind;
+
+constexpr MemberEntry interfaceEntries[] = {
+    memberEntry<Get, &_Interface::get_CodErr>(u"CodErr", 0x68030148),
+    memberEntry<Get, &_Interface::get_DesErr>(u"DesErr", 0x68030147),
 #define QZ_INTERFACE_MEMBER(member) QZ_INTERFACE_MEMBER_SPELLED(member, #member)
 #define QZ_INTERFACE_MEMBER_SPELLED(member, name)                                                            \
-    members.push_back(operationMember<&I::member, operation::member>(u"" name, interfaceOperationId(Op::member)));
+    operationEntry<&_Interface::member, operation::member>(u"" name, interfaceOperationId(Op::member)),
 #include "operations/InterfaceMembers.def"
-        return qz::describeInterface<I>(std::move(members));
-    }();
+};
+
+constexpr std::array<std::u16string_view, 3> logErrorParameters{u"ProcName", u"ParName", u"ParValue"};
+
+constexpr MemberEntry stubEntries[] = {
+    memberEntry<Get, &_InterfaceStub::get_Interface_CodErr>(u"Interface_CodErr", 0x68030003),
+    memberEntry<Get, &_InterfaceStub::get_Interface_DesErr>(u"Interface_DesErr", 0x68030002),
+    memberEntry<Set, &_InterfaceStub::putref_PortaDelegata>(u"PortaDelegata", 0x68030001),
+    memberEntry<Get, &_InterfaceStub::get_PortaDelegata>(u"PortaDelegata", 0x68030001),
+    memberEntry<Get, &_InterfaceStub::get_norvelLoggerhandler_LogHandler>(u"norvelLoggerhandler_LogHandler",
+                                                                          0x68030000),
+    memberEntry<Set, &_InterfaceStub::putref_norvelLoggerhandler_LogHandler>(u"norvelLoggerhandler_LogHandler",
+                                                                             0x68030000),
+#define QZ_STUB_MEMBER(member)                                                                               \
+    operationEntry<&_InterfaceStub::Interface_##member, operation::member>(u"Interface_" #member,            \
+                                                                           stubMemberId(Op::member)),
+#define QZ_STUB_LOGERROR()                                                                                   \
+    memberEntry<Method, &_InterfaceStub::LogError>(u"LogError", stubMemberId(logErrorPlace), logErrorParameters),
+#include "operations/StubMembers.def"
+};
+
+} // namespace
+} // namespace qz::gateway
+
+const qz::InterfaceDesc& _Interface::describe() {
+    static const qz::InterfaceDesc desc =
+        qz::describeInterface<_Interface>(qz::membersOf(qz::gateway::interfaceEntries));
     return desc;
 }
 
 const qz::InterfaceDesc& _InterfaceStub::describe() {
-    using S = _InterfaceStub;
-    using namespace qz::gateway;
-    using qz::param;
-    static const qz::InterfaceDesc desc = [] {
-        std::vector<qz::MemberDesc> members;
-        members.reserve(6 + std::size(stubMembers));
-        members.push_back(qz::propGet<&S::get_Interface_CodErr>(u"Interface_CodErr", 0x68030003));
-        members.push_back(qz::propGet<&S::get_Interface_DesErr>(u"Interface_DesErr", 0x68030002));
-        members.push_back(qz::propPutRef<&S::putref_PortaDelegata>(u"PortaDelegata", 0x68030001));
-        members.push_back(qz::propGet<&S::get_PortaDelegata>(u"PortaDelegata", 0x68030001));
-        members.push_back(
-            qz::propGet<&S::get_norvelLoggerhandler_LogHandler>(u"norvelLoggerhandler_LogHandler", 0x68030000));
-        members.push_back(qz::propPutRef<&S::putref_norvelLoggerhandler_LogHandler>(
-            u"norvelLoggerhandler_LogHandler", 0x68030000));
-#define QZ_STUB_MEMBER(member)                                                                               \
-    members.push_back(                                                                                       \
-        operationMember<&S::Interface_##member, operation::member>(u"Interface_" #member, stubMemberId(Op::member)));
-#define QZ_STUB_LOGERROR()                                                                                   \
-    members.push_back(qz::method<&S::LogError>(u"LogError", stubMemberId(logErrorPlace), param(u"ProcName"),    \
-                                               param(u"ParName"), param(u"ParValue")));
-#include "operations/StubMembers.def"
-        return qz::describeInterface<S>(std::move(members));
-    }();
+    static const qz::InterfaceDesc desc =
+        qz::describeInterface<_InterfaceStub>(qz::membersOf(qz::gateway::stubEntries));
     return desc;
 }

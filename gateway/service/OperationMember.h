@@ -17,12 +17,12 @@ struct Arity<HRESULT (I::*)(A...)> {
 };
 } // namespace detail
 
-// Fn is the member, Operation its row's entry in qz::gateway::operation.
+// The entry of member Fn; Operation is its row's entry in qz::gateway::operation.
 template <auto Fn, class Operation>
-MemberDesc operationMember(std::u16string_view name, DISPID dispid) {
+constexpr MemberEntry operationEntry(std::u16string_view name, DISPID dispid) {
     static_assert(detail::Arity<decltype(Fn)>::value == Operation::parameterNames.size() + 1,
                   "one name per parameter of the row; the reply is the result");
-    return methodNamed<Fn>(name, dispid, Operation::parameterNames);
+    return memberEntry<MemberKind::Method, Fn>(name, dispid, Operation::parameterNames);
 }
 
 } // namespace qz::gateway

@@ -3,14 +3,14 @@
 
 #include "qzcom/Members.h"
 
-#include <vector>
+namespace qz {
 
-namespace qz::detail {
+namespace detail {
 
 void finishMember(MemberDesc& m); // checks the description, computes requiredCount
 
 MemberDesc buildMember(MemberKind kind, std::u16string_view name, DISPID dispid, const MemberShape& shape,
-                       const MemberFunction& function, std::span<ParamSpec> specs, VARTYPE resultArray) {
+                       const void* function, std::span<ParamSpec> specs, VARTYPE resultArray) {
     MemberDesc m;
     m.name = std::u16string(name);
     m.dispid = dispid;
@@ -26,7 +26,7 @@ MemberDesc buildMember(MemberKind kind, std::u16string_view name, DISPID dispid,
             p.type.vt = VT_ARRAY | spec.arrayElement;
         p.byRef = argument.byRef;
         const std::uint8_t direction = spec.flags & ParamFlag::InOut;
-        p.flags = static_cast<std::uint8_t>((direction         ? direction
+        p.flags = static_cast<std::uint8_t>((direction        ? direction
                                              : argument.byRef ? ParamFlag::InOut
                                                               : ParamFlag::In) |
                                             (spec.flags & ParamFlag::Optional));
@@ -43,13 +43,22 @@ MemberDesc buildMember(MemberKind kind, std::u16string_view name, DISPID dispid,
     return m;
 }
 
-MemberDesc buildMember(MemberKind kind, std::u16string_view name, DISPID dispid, const MemberShape& shape,
-                       const MemberFunction& function, std::span<const std::u16string_view> names) {
+} // namespace detail
+
+std::vector<MemberDesc> membersOf(std::span<const MemberEntry> entries) {
+    std::vector<MemberDesc> members;
+    members.reserve(entries.size());
     std::vector<ParamSpec> specs;
-    specs.reserve(names.size());
-    for (std::u16string_view n : names)
-        specs.push_back(param(n));
-    return buildMember(kind, name, dispid, shape, function, specs, 0);
+    for (const MemberEntry& e : entries) {
+        specs.clear();
+        for (std::u16string_view name : e.parameterNames)
+            specs.push_back(param(name).arrayOf(e.arrayElement));
+        if (!e.valueName.empty() && (e.kind == MemberKind::Let || e.kind == MemberKind::Set) &&
+            specs.size() < e.shape->count)
+            specs.push_back(param(e.valueName).arrayOf(e.arrayElement));
+        members.push_back(detail::buildMember(e.kind, e.name, e.dispid, *e.shape, e.function, specs, e.arrayElement));
+    }
+    return members;
 }
 
-} // namespace qz::detail
+} // namespace qz

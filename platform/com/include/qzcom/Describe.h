@@ -79,11 +79,6 @@ struct CallOutcome {
 };
 // iface is the interface the description belongs to.
 using CallThunk = CallOutcome (*)(IUnknown* iface, const MemberDesc& member, const CallFrame& frame);
-// The member function a thunk calls, held as the bytes of a pointer to a member function of
-// IUnknown (Members.h erases the interface and the thunk restores the signature).
-struct MemberFunction {
-    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
-};
 
 struct MemberDesc {
     std::u16string name;
@@ -92,7 +87,7 @@ struct MemberDesc {
     std::vector<ParamDesc> params; // without the [out, retval] result
     TypeDesc result;               // VT_VOID when the member returns nothing
     CallThunk thunk = nullptr;
-    MemberFunction function;
+    const void* function = nullptr; // the member function the thunk calls (see Members.h)
     std::size_t requiredCount = 0; // leading parameters that are not optional
 };
 

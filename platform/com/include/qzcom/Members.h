@@ -8,27 +8,36 @@
 //   qz::propPutRef<&_Foo::putref_Item>(u"Item", 0x68030000)
 //   qz::method<&_Foo::Bar>(u"Bar", 0x60030002, qz::param(u"a"),
 //                          qz::param(u"show", qz::Optional, qz::Variant::fromBool(false)))
-//   qz::methodNamed<&_Foo::Bar>(u"Bar", 0x60030002, names)   // names: std::array of u16string_view
 //
 // One qz::param per C++ argument; for a get or a method the final pointer argument beyond
 // them is the [out, retval] result. A put may leave its value unnamed ("RHS"). The argument
 // and result types are those of ArgumentTraits.h and ResultTraits.h.
 //
-// The description is data built by one function of the runtime; what is generated per member
-// is only its erased function pointer, and per signature one call thunk and one table of
-// argument types, shared by every member of that signature in every interface.
+// A long description can be constant data instead, one qz::MemberEntry per member, made into
+// members by qz::membersOf:
+//
+//   static constexpr std::array<std::u16string_view, 2> barNames{u"a", u"b"};
+//   static constexpr qz::MemberEntry entries[] = {
+//       qz::memberEntry<qz::MemberKind::Get, &_Foo::get_Name>(u"Name", 0x68030001),
+//       qz::memberEntry<qz::MemberKind::Method, &_Foo::Bar>(u"Bar", 0x60030002, barNames)};
+//   static const qz::InterfaceDesc d = qz::describeInterface<_Foo>(qz::membersOf(entries));
+//
+// What is generated per member is only a constant, its member pointer in the form Invoke
+// calls; per signature there is one call thunk and one table of argument types, shared by
+// every member of that signature in every interface. One function of the runtime builds the
+// descriptions.
 
 #include "qzcom/ArgumentTraits.h"
 #include "qzcom/RecordFields.h"
 #include "qzcom/ResultTraits.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <span>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace qz {
 
@@ -40,29 +49,26 @@ template <class I, class... A>
 struct MemberTraits<HRESULT (I::*)(A...)> {
     using Iface = I;
     using Args = std::tuple<A...>;
-    using Plain = HRESULT (I::*)(A...);
     // Every interface derives from IUnknown alone, so its member converts to a member of
     // IUnknown of the same signature: the form in which Invoke calls it.
     using Erased = HRESULT (IUnknown::*)(A...);
     static constexpr std::size_t arity = sizeof...(A);
 };
 template <class I, class... A>
-struct MemberTraits<HRESULT (I::*)(A...) noexcept> : MemberTraits<HRESULT (I::*)(A...)> {};
+struct MemberTraits<HRESULT (I::*)(A...) noexcept> : MemberTraits<HRESULT (I::*)(A...)> {
+    using Erased = HRESULT (IUnknown::*)(A...) noexcept;
+};
 
+// Member Fn in the form Invoke calls it; MemberDesc::function points here.
 template <auto Fn>
-MemberFunction eraseMember() {
-    using Traits = MemberTraits<decltype(Fn)>;
-    static_assert(ComInterface<typename Traits::Iface>, "a member of an interface struct");
-    static_assert(sizeof(typename Traits::Erased) == sizeof(MemberFunction));
-    const typename Traits::Plain plain = Fn;
-    return std::bit_cast<MemberFunction>(static_cast<typename Traits::Erased>(plain));
-}
+inline constexpr typename MemberTraits<decltype(Fn)>::Erased erasedMember =
+    static_cast<typename MemberTraits<decltype(Fn)>::Erased>(Fn);
 
 template <class Erased, bool HasRet, std::size_t... Is>
 CallOutcome callMember(IUnknown* self, const MemberDesc& m, const CallFrame& f, std::index_sequence<Is...>) {
     using Traits = MemberTraits<Erased>;
     using Args = typename Traits::Args;
-    const Erased fn = std::bit_cast<Erased>(m.function);
+    const Erased fn = *static_cast<const Erased*>(m.function);
     std::tuple<typename ArgTraits<std::tuple_element_t<Is, Args>>::Holder...> holders;
     HRESULT hr = S_OK;
     std::size_t failed = 0;
@@ -129,14 +135,26 @@ struct ShapeOf {
     static constexpr MemberShape value{arguments.data(), count, result(), &callThunk<Erased, HasRet>};
 };
 
+// What the member's kind and its C++ signature make of it, given `given` parameter settings.
+template <MemberKind Kind, auto Fn, std::size_t given>
+struct MemberFacts {
+    using Traits = MemberTraits<decltype(Fn)>;
+    static_assert(ComInterface<typename Traits::Iface>, "a member of an interface struct");
+    static constexpr std::size_t arity = Traits::arity;
+    static constexpr bool isPut = Kind == MemberKind::Let || Kind == MemberKind::Set;
+    static_assert(arity == given || arity == given + 1, "one qz::param per argument (the result excepted)");
+    static constexpr bool hasRet = !isPut && arity == given + 1;
+    static_assert(Kind != MemberKind::Get || hasRet,
+                  "a property get returns its value through the last argument");
+    static_assert(!isPut || arity >= 1, "a property put takes its value as the last argument");
+    static constexpr const MemberShape& shape = ShapeOf<typename Traits::Erased, hasRet>::value;
+};
+
 // The description of a member from its shape and its parameters' settings (one per parameter;
 // a put's value may be left out and is then named "RHS"); resultArray overrides the element
 // type of an array result.
 MemberDesc buildMember(MemberKind kind, std::u16string_view name, DISPID dispid, const MemberShape& shape,
-                       const MemberFunction& function, std::span<ParamSpec> specs, VARTYPE resultArray);
-// The same with parameters that carry only their names.
-MemberDesc buildMember(MemberKind kind, std::u16string_view name, DISPID dispid, const MemberShape& shape,
-                       const MemberFunction& function, std::span<const std::u16string_view> names);
+                       const void* function, std::span<ParamSpec> specs, VARTYPE resultArray);
 
 inline void takeSpec(ParamSpec*& next, VARTYPE&, ParamSpec spec) {
     *next++ = std::move(spec);
@@ -147,24 +165,15 @@ inline void takeSpec(ParamSpec*&, VARTYPE& resultArray, const ReturnSpec& spec) 
 
 template <MemberKind Kind, auto Fn, class... Specs>
 MemberDesc makeMember(std::u16string_view name, DISPID dispid, Specs&&... specs) {
-    using Traits = MemberTraits<decltype(Fn)>;
     constexpr std::size_t given =
         (std::size_t{0} + ... + (std::is_same_v<std::decay_t<Specs>, ParamSpec> ? 1 : 0));
-    constexpr std::size_t arity = Traits::arity;
-    constexpr bool isPut = Kind == MemberKind::Let || Kind == MemberKind::Set;
-    static_assert(arity == given || arity == given + 1, "one qz::param per argument (the result excepted)");
-    constexpr bool hasRet = !isPut && arity == given + 1;
-    static_assert(Kind != MemberKind::Get || hasRet,
-                  "a property get returns its value through the last argument");
-    static_assert(!isPut || arity >= 1, "a property put takes its value as the last argument");
-
+    using Facts = MemberFacts<Kind, Fn, given>;
     std::array<ParamSpec, given> params;
     ParamSpec* next = params.data();
     VARTYPE resultArray = 0;
     (takeSpec(next, resultArray, std::forward<Specs>(specs)), ...);
     (void)next;
-    return buildMember(Kind, name, dispid, ShapeOf<typename Traits::Erased, hasRet>::value, eraseMember<Fn>(),
-                       params, resultArray);
+    return buildMember(Kind, name, dispid, Facts::shape, &erasedMember<Fn>, params, resultArray);
 }
 
 } // namespace detail
@@ -186,17 +195,43 @@ MemberDesc method(std::u16string_view name, DISPID dispid, Specs&&... specs) {
     return detail::makeMember<MemberKind::Method, Fn>(name, dispid, std::forward<Specs>(specs)...);
 }
 
-// A method whose parameters are named, in order, from a list of N names: one per argument,
-// the result excepted.
-template <auto Fn, std::size_t N>
-MemberDesc methodNamed(std::u16string_view name, DISPID dispid, const std::array<std::u16string_view, N>& names) {
-    using Traits = detail::MemberTraits<decltype(Fn)>;
-    static_assert(Traits::arity == N || Traits::arity == N + 1, "one name per argument (the result excepted)");
-    constexpr bool hasRet = Traits::arity == N + 1;
-    return detail::buildMember(MemberKind::Method, name, dispid,
-                               detail::ShapeOf<typename Traits::Erased, hasRet>::value, detail::eraseMember<Fn>(),
-                               std::span<const std::u16string_view>(names));
+// A member as constant data. Its parameters carry only their names, in order; the value of a
+// put, when the names leave it out, is named valueName ("RHS" when empty). arrayElement, when
+// set, is the element type of its array parameters and of an array result.
+struct MemberEntry {
+    MemberKind kind;
+    std::u16string_view name;
+    DISPID dispid;
+    const detail::MemberShape* shape;
+    const void* function;
+    std::span<const std::u16string_view> parameterNames;
+    VARTYPE arrayElement = 0;
+    std::u16string_view valueName;
+
+    constexpr MemberEntry arrayOf(VARTYPE element) const {
+        MemberEntry e = *this;
+        e.arrayElement = element;
+        return e;
+    }
+    constexpr MemberEntry valueNamed(std::u16string_view text) const {
+        MemberEntry e = *this;
+        e.valueName = text;
+        return e;
+    }
+};
+
+// parameterNames must outlive the entry (a static array).
+template <MemberKind Kind, auto Fn, std::size_t N = 0>
+constexpr MemberEntry memberEntry(std::u16string_view name, DISPID dispid,
+                                  const std::array<std::u16string_view, N>& parameterNames = {}) {
+    using Facts = detail::MemberFacts<Kind, Fn, N>;
+    const std::span<const std::u16string_view> names =
+        N == 0 ? std::span<const std::u16string_view>() : std::span<const std::u16string_view>(parameterNames);
+    return MemberEntry{Kind, name, dispid, &Facts::shape, &detail::erasedMember<Fn>, names, 0, {}};
 }
+
+// The descriptions of the members of a table of entries, in order.
+std::vector<MemberDesc> membersOf(std::span<const MemberEntry> entries);
 
 // The description of interface struct I (its name and IID from QZ_INTERFACE).
 template <ComInterface I>
