@@ -6,18 +6,39 @@ add_library(qz_warnings INTERFACE)
 target_compile_options(qz_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
                                              -Wcast-align -Woverloaded-virtual -Wformat=2 $<$<BOOL:${QZ_WERROR}>:-Werror>)
 
+# The targets defined in dir and the folders below it, into out.
+function(qz_targets_below dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    qz_targets_below(${folder} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Links qz_warnings into every target defined in dir and the folders below it.
 function(qz_link_warnings dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  qz_targets_below(${dir} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       target_link_libraries(${target} PRIVATE qz_warnings)
     endif()
   endforeach()
-  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(folder IN LISTS folders)
-    qz_link_warnings(${folder})
+endfunction()
+
+# Every executable defined in a folder below tests/ compiles with the precompiled header of
+# qz_test_pch.
+function(qz_share_test_pch)
+  qz_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(folder ${target} SOURCE_DIR)
+    string(FIND "${folder}/" "${PROJECT_SOURCE_DIR}/tests/" atTests)
+    if(type STREQUAL "EXECUTABLE" AND atTests EQUAL 0 AND NOT target STREQUAL "qz_test_pch")
+      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qz_test_pch)
+    endif()
   endforeach()
 endfunction()
 
