@@ -34,13 +34,14 @@ constexpr MemberEntry stubEntries[] = {
     memberEntry<Get, &_InterfaceStub::get_PortaDelegata>(u"PortaDelegata", 0x68030001),
     memberEntry<Get, &_InterfaceStub::get_norvelLoggerhandler_LogHandler>(u"norvelLoggerhandler_LogHandler",
                                                                           0x68030000),
-    memberEntry<Set, &_InterfaceStub::putref_norvelLoggerhandler_LogHandler>(u"norvelLoggerhandler_LogHandler",
-                                                                             0x68030000),
+    memberEntry<Set, &_InterfaceStub::putref_norvelLoggerhandler_LogHandler>(
+        u"norvelLoggerhandler_LogHandler", 0x68030000),
 #define QZ_STUB_MEMBER(member)                                                                               \
     operationEntry<&_InterfaceStub::Interface_##member, operation::member>(u"Interface_" #member,            \
                                                                            stubMemberId(Op::member)),
 #define QZ_STUB_LOGERROR()                                                                                   \
-    memberEntry<Method, &_InterfaceStub::LogError>(u"LogError", stubMemberId(logErrorPlace), logErrorParameters),
+    memberEntry<Method, &_InterfaceStub::LogError>(u"LogError", stubMemberId(logErrorPlace),                 \
+                                                   logErrorParameters),
 #include "operations/StubMembers.def"
 };
 

@@ -48,9 +48,9 @@ namespace memberlists {
 
 // The stub's order, made from that of _Interface by its four differences.
 constexpr std::array<Op, std::size(interfaceMembers) + 4> stubOrderFromInterface() {
-    constexpr Op movedAfterVisitaDebito[] = {Op::getExcelDebitoInformativo, Op::eliminaPromozionePrevenzioneCura,
-                                             Op::eliminaPrevenzioneCuraVigilanza,
-                                             Op::eliminaPrevenzioneCuraVigilanzaPerChiave};
+    constexpr Op movedAfterVisitaDebito[] = {
+        Op::getExcelDebitoInformativo, Op::eliminaPromozionePrevenzioneCura,
+        Op::eliminaPrevenzioneCuraVigilanza, Op::eliminaPrevenzioneCuraVigilanzaPerChiave};
     constexpr Op stubOnly[] = {Op::elencoPrevenzioneCuraVigilanza, Op::elencoAnniPrevenzioneCuraVigilanza_ORI,
                                Op::elencoAnniPrevenzioneCuraVigilanza};
     std::array<Op, std::size(interfaceMembers) + 4> order{};

@@ -10,7 +10,8 @@ namespace {
 
 // The slots of every row, one after the other, and the number each row has.
 constexpr WireSlot allSlots[] = {
-#define QZ_OPERATION(member, name, logName, trap, route, result, ...) QZ_FOR_EACH(QZ_OP_WIRE_SLOT, __VA_ARGS__)
+#define QZ_OPERATION(member, name, logName, trap, route, result, ...)                                        \
+    QZ_FOR_EACH(QZ_OP_WIRE_SLOT, __VA_ARGS__)
 #include "operations/Operations.def"
 };
 constexpr std::size_t slotCounts[] = {
@@ -21,7 +22,8 @@ constexpr std::size_t slotCounts[] = {
 
 constexpr std::array<OperationRow, operationCount> table = [] {
     std::array<OperationRow, operationCount> rows{{
-#define QZ_OPERATION(member, name, logName, trap, route, result, ...) {u"" name, u"" logName, trap, route, {}},
+#define QZ_OPERATION(member, name, logName, trap, route, result, ...)                                        \
+    {u"" name, u"" logName, trap, route, {}},
 #include "operations/Operations.def"
     }};
     std::size_t first = 0;

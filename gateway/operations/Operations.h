@@ -78,7 +78,9 @@ struct TypeNameOf {
     static constexpr std::u16string_view value{text.data(), text.size()};
 };
 template <class I>
-    requires requires { I::progId; }
+requires requires {
+    I::progId;
+}
 struct TypeNameOf<I> {
     static constexpr std::u16string_view value = I::progId;
 };

@@ -52,7 +52,7 @@
 #define QZ_ALIAS(name, iidText, major, minor)                                                                \
     options.aliases.push_back(::qz::AliasDesc{u"" #name, ::qz::guid(iidText), {major, minor}});
 #define QZ_END_RECORD(Class)                                                                                 \
-    return ::qz::describeInterface<_##Class>(::qz::membersOf(::qz::recordmembers::Class::entries),          \
+    return ::qz::describeInterface<_##Class>(::qz::membersOf(::qz::recordmembers::Class::entries),           \
                                              std::move(options));                                            \
     }                                                                                                        \
     ();                                                                                                      \

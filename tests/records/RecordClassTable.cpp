@@ -51,8 +51,10 @@ I* slotsOf(IUnknown* record) {
      .kind = PropertyKind::Variant,                                                                          \
      .type = u"VARIANT",                                                                                     \
      .dispid = id,                                                                                           \
-     .getVariant = [](IUnknown* record, VARIANT* result) { return slotsOf<Current>(record)->get_##property(result); }, \
-     .letVariant = [](IUnknown* record, VARIANT value) { return slotsOf<Current>(record)->put_##property(value); }},
+     .getVariant = [](IUnknown* record,                                                                      \
+                      VARIANT* result) { return slotsOf<Current>(record)->get_##property(result); },         \
+     .letVariant = [](IUnknown* record,                                                                      \
+                      VARIANT value) { return slotsOf<Current>(record)->put_##property(value); }},
 #define QZ_BYTES_PROPERTY(name, dispid) static_assert(false, "no record class has a byte-array property");
 #define QZ_ALIAS(name, iidText, major, minor)
 #define QZ_END_RECORD(Class)                                                                                 \
@@ -71,12 +73,14 @@ I* slotsOf(IUnknown* record) {
 #define QZ_RECORD(Class, flags, clsidText, iidText, major, minor)                                            \
     namespace classes::Class {                                                                               \
     DeclaredClass declared() {                                                                               \
-        DeclaredClass c{u"" #Class, flags, ::qz::guid(clsidText), ::qz::guid(iidText), {major, minor}, {}, {}};  \
+        DeclaredClass c{u"" #Class, flags, ::qz::guid(clsidText), ::qz::guid(iidText), {major, minor},       \
+                        {},         {}};                                                                     \
         c.properties.assign(std::begin(properties), std::end(properties));
 #define QZ_PROPERTY(property, Wrapper, id)
 #define QZ_VARIANT_PROPERTY(property, id)
 #define QZ_BYTES_PROPERTY(name, dispid)
-#define QZ_ALIAS(name, iidText, major, minor) c.aliases.push_back({u"" #name, ::qz::guid(iidText), {major, minor}});
+#define QZ_ALIAS(name, iidText, major, minor)                                                                \
+    c.aliases.push_back({u"" #name, ::qz::guid(iidText), {major, minor}});
 #define QZ_END_RECORD(Class)                                                                                 \
     return c;                                                                                                \
     }                                                                                                        \

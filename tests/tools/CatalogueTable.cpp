@@ -26,7 +26,8 @@ CatalogueRow readRow(const std::string& line) {
         const std::vector<std::string> words = split(fields[i], ' ');
         if (words.size() != 3)
             throw std::runtime_error("ExpectedRequests.txt: cannot read parameter '" + fields[i] + "'");
-        row.parameters.push_back({words[0], words[1], words[2] == "-" ? std::nullopt : std::optional(words[2])});
+        row.parameters.push_back(
+            {words[0], words[1], words[2] == "-" ? std::nullopt : std::optional(words[2])});
     }
     return row;
 }

@@ -219,8 +219,8 @@ inline HRESULT outcomeOf(const CallOutcome& outcome, EXCEPINFO* exception) {
     return memberFailed(outcome.hr, exception);
 }
 
-HRESULT invokeWithArguments(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags, DISPPARAMS* params,
-                            VARIANT* result, EXCEPINFO* exception, UINT* argError);
+HRESULT invokeWithArguments(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags,
+                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError);
 
 } // namespace
 
@@ -244,8 +244,8 @@ HRESULT dispatchInvoke(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WO
 
 namespace {
 
-HRESULT invokeWithArguments(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags, DISPPARAMS* params,
-                            VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+HRESULT invokeWithArguments(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags,
+                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     const UINT cArgs = params ? params->cArgs : 0;
     const UINT cNamed = params ? params->cNamedArgs : 0;
     if ((cArgs && !params->rgvarg) || cNamed > cArgs || (cNamed && !params->rgdispidNamedArgs))

@@ -56,7 +56,8 @@ std::vector<MemberDesc> membersOf(std::span<const MemberEntry> entries) {
         if (!e.valueName.empty() && (e.kind == MemberKind::Let || e.kind == MemberKind::Set) &&
             specs.size() < e.shape->count)
             specs.push_back(param(e.valueName).arrayOf(e.arrayElement));
-        members.push_back(detail::buildMember(e.kind, e.name, e.dispid, *e.shape, e.function, specs, e.arrayElement));
+        members.push_back(
+            detail::buildMember(e.kind, e.name, e.dispid, *e.shape, e.function, specs, e.arrayElement));
     }
     return members;
 }

@@ -88,7 +88,7 @@ struct MemberDesc {
     TypeDesc result;               // VT_VOID when the member returns nothing
     CallThunk thunk = nullptr;
     const void* function = nullptr; // the member function the thunk calls (see Members.h)
-    std::size_t requiredCount = 0; // leading parameters that are not optional
+    std::size_t requiredCount = 0;  // leading parameters that are not optional
 };
 
 struct AliasDesc {

@@ -61,8 +61,8 @@ struct MemberTraits<HRESULT (I::*)(A...) noexcept> : MemberTraits<HRESULT (I::*)
 
 // Member Fn in the form Invoke calls it; MemberDesc::function points here.
 template <auto Fn>
-inline constexpr typename MemberTraits<decltype(Fn)>::Erased erasedMember =
-    static_cast<typename MemberTraits<decltype(Fn)>::Erased>(Fn);
+inline constexpr typename MemberTraits<decltype(Fn)>::Erased
+    erasedMember = static_cast<typename MemberTraits<decltype(Fn)>::Erased>(Fn);
 
 template <class Erased, bool HasRet, std::size_t... Is>
 CallOutcome callMember(IUnknown* self, const MemberDesc& m, const CallFrame& f, std::index_sequence<Is...>) {
@@ -226,7 +226,8 @@ constexpr MemberEntry memberEntry(std::u16string_view name, DISPID dispid,
                                   const std::array<std::u16string_view, N>& parameterNames = {}) {
     using Facts = detail::MemberFacts<Kind, Fn, N>;
     const std::span<const std::u16string_view> names =
-        N == 0 ? std::span<const std::u16string_view>() : std::span<const std::u16string_view>(parameterNames);
+        N == 0 ? std::span<const std::u16string_view>()
+               : std::span<const std::u16string_view>(parameterNames);
     return MemberEntry{Kind, name, dispid, &Facts::shape, &detail::erasedMember<Fn>, names, 0, {}};
 }
 
