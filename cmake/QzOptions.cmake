@@ -1,9 +1,47 @@
 # Compiler settings shared by every target of the project.
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                    -Wcast-align -Woverloaded-virtual -Wformat=2)
-if(QZ_WERROR)
-  add_compile_options(-Werror)
-endif()
+
+# The project's warnings, on an interface target that every target of the project links
+# (qz_link_warnings, at the end of the top-level CMakeLists.txt).
+add_library(qz_warnings INTERFACE)
+target_compile_options(qz_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+                                             -Wcast-align -Woverloaded-virtual -Wformat=2 $<$<BOOL:${QZ_WERROR}>:-Werror>)
+
+# The targets defined in dir and the folders below it, into out.
+function(qz_targets_below dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    qz_targets_below(${folder} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Links qz_warnings into every target defined in dir and the folders below it.
+function(qz_link_warnings dir)
+  qz_targets_below(${dir} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      target_link_libraries(${target} PRIVATE qz_warnings)
+    endif()
+  endforeach()
+endfunction()
+
+# Every executable defined in a folder below tests/ compiles with the precompiled header of
+# qz_test_pch.
+function(qz_share_test_pch)
+  qz_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(folder ${target} SOURCE_DIR)
+    string(FIND "${folder}/" "${PROJECT_SOURCE_DIR}/tests/" atTests)
+    if(type STREQUAL "EXECUTABLE" AND atTests EQUAL 0 AND NOT target STREQUAL "qz_test_pch")
+      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qz_test_pch)
+    endif()
+  endforeach()
+endfunction()
+
 if(QZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
@@ -17,4 +55,11 @@ function(qz_component_library target)
   add_library(${target} SHARED ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Sources of a component library compiled apart, as an object library that the component
+# library links (and a test may link too), with the component library's visibility.
+function(qz_component_objects target)
+  add_library(${target} OBJECT ${ARGN})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()

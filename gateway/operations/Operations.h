@@ -1,18 +1,17 @@
 #pragma once
 // The operations of the service, from the operation table (Operations.def): for each row its
 // signature and parameter names (qz::gateway::operation::<member>), its place (Op::<member>)
-// and its request data (operationRow). The macros below give the table's words their meaning
-// for every includer of Operations.def.
+// and its request data (operationRow).
 
 #include "RecordInterfaces.h"
 #include "envelope/EnvelopeInterfaces.h"
 #include "operations/ForEach.h"
 #include "tessaro/Results.h"
 
+#include <array>
 #include <cstddef>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace qz::declared {
 using ::wrappedDouble;
@@ -32,30 +31,67 @@ inline constexpr NotSent notSent{};
 
 // One slot of the request: its type name and wire name, or a declared parameter that is not sent.
 struct WireSlot {
-    WireSlot(std::u16string type, const char* wire);
-    WireSlot(std::u16string type, NotSent);
-    std::u16string typeName;
-    std::u16string wireName;
-    bool sent;
+    std::u16string_view typeName;
+    std::u16string_view wireName; // empty when not sent
+    bool sent = false;
 };
 
 struct OperationRow {
-    std::u16string name;    // the operation name sent
-    std::u16string logName; // for the error routine; empty for an untrapped operation
-    bool trapped;           // runtime errors end on the error path, not at the host
-    Route route;
-    std::vector<WireSlot> slots; // one per declared parameter, in declaration order
-    std::size_t sentCount() const;
+    std::u16string_view name;    // the operation name sent
+    std::u16string_view logName; // for the error routine; empty for an untrapped operation
+    bool trapped = false;        // runtime errors end on the error path, not at the host
+    Route route = Route::Inline;
+    std::span<const WireSlot> slots; // one per declared parameter, in declaration order
+    constexpr std::size_t sentCount() const {
+        std::size_t n = 0;
+        for (const WireSlot& slot : slots)
+            n += slot.sent ? 1 : 0;
+        return n;
+    }
 };
+
+// An ASCII string literal as a template argument, widened to UTF-16 text of static storage.
+template <std::size_t N>
+struct AsciiLiteral {
+    char16_t text[N]{};
+    constexpr AsciiLiteral(const char (&literal)[N]) {
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = static_cast<char16_t>(literal[i]);
+    }
+};
+template <AsciiLiteral Literal>
+inline constexpr std::u16string_view widened{Literal.text, std::size(Literal.text) - 1};
 
 // The type name a parameter of declared type I travels under: the record's ProgID, or
 // "Tessaro." and the wrapper's name.
 template <class I>
-std::u16string typeNameOf() {
-    if constexpr (requires { I::progId; })
-        return std::u16string(I::progId);
-    else
-        return u"Tessaro." + std::u16string(I::interfaceName);
+struct TypeNameOf {
+    static constexpr std::u16string_view prefix = u"Tessaro.";
+    static constexpr auto text = [] {
+        std::array<char16_t, prefix.size() + I::interfaceName.size()> t{};
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            t[i] = prefix[i];
+        for (std::size_t i = 0; i < I::interfaceName.size(); ++i)
+            t[prefix.size() + i] = I::interfaceName[i];
+        return t;
+    }();
+    static constexpr std::u16string_view value{text.data(), text.size()};
+};
+template <class I>
+requires requires {
+    I::progId;
+}
+struct TypeNameOf<I> {
+    static constexpr std::u16string_view value = I::progId;
+};
+
+template <class I, AsciiLiteral Wire>
+constexpr WireSlot wireSlot() {
+    return WireSlot{TypeNameOf<I>::value, widened<Wire>, true};
+}
+template <class I, NotSent>
+constexpr WireSlot wireSlot() {
+    return WireSlot{TypeNameOf<I>::value, {}, false};
 }
 
 // The reference a host argument holds, as the object handed on.
@@ -66,32 +102,26 @@ IDispatch* hostObject(I** argument) {
 
 } // namespace qz::gateway
 
-// The words of Operations.def.
-#define QZ_TRAPPED true
-#define QZ_UNTRAPPED false
-#define QZ_INLINE ::qz::gateway::Route::Inline
-#define QZ_WSHELPER ::qz::gateway::Route::WsHelper
-#define QZ_RESPONSE ::_VortakResponse
-#define QZ_RESOURCE_REPORT ::_ResourceReport
-#define QZ_NO_LOG_NAME "" // an untrapped operation has no error path
-#define QZ_NOT_SENT ::qz::gateway::notSent
-
 // What one parameter (Type, name, "wire") of a row becomes, followed by a comma.
 #define QZ_OP_PARAMETER_TYPE(Type, name, wire) ::qz::declared::Type**,
 #define QZ_OP_PARAMETER_LABEL(Type, name, wire) std::u16string_view(u"" #name),
+#define QZ_OP_PARAMETER_COUNT(Type, name, wire) +1
 #define QZ_OP_PARAMETER_DECLARATION(Type, name, wire) ::qz::declared::Type **arg_##name,
 #define QZ_OP_PARAMETER_FORWARD(Type, name, wire) arg_##name,
 #define QZ_OP_HOST_OBJECT(Type, name, wire) ::qz::gateway::hostObject(arg_##name),
-#define QZ_OP_WIRE_SLOT(Type, name, wire)                                                                    \
-    ::qz::gateway::WireSlot(::qz::gateway::typeNameOf<::qz::declared::Type>(), wire),
+#define QZ_OP_WIRE_SLOT(Type, name, wire) ::qz::gateway::wireSlot<::qz::declared::Type, wire>(),
 
 namespace qz::gateway {
 
 enum class Op : std::size_t {
 #define QZ_OPERATION(member, ...) member,
 #include "operations/Operations.def"
-#undef QZ_OPERATION
 };
+
+inline constexpr std::size_t operationCount = 0
+#define QZ_OPERATION(member, ...) +1
+#include "operations/Operations.def"
+    ;
 
 // Per operation: the C++ signature of its member (the host's arguments as in/out references,
 // the reply as the result) and its parameters' names.
@@ -99,12 +129,10 @@ namespace operation {
 #define QZ_OPERATION(member, name, logName, trap, route, result, ...)                                        \
     struct member {                                                                                          \
         using Signature = HRESULT(QZ_FOR_EACH(QZ_OP_PARAMETER_TYPE, __VA_ARGS__) result**);                  \
-        static std::vector<std::u16string_view> parameterNames() {                                           \
-            return {QZ_FOR_EACH(QZ_OP_PARAMETER_LABEL, __VA_ARGS__)};                                        \
-        }                                                                                                    \
+        static constexpr std::array<std::u16string_view, 0 QZ_FOR_EACH(QZ_OP_PARAMETER_COUNT, __VA_ARGS__)>  \
+            parameterNames{QZ_FOR_EACH(QZ_OP_PARAMETER_LABEL, __VA_ARGS__)};                                 \
     };
 #include "operations/Operations.def"
-#undef QZ_OPERATION
 } // namespace operation
 
 const OperationRow& operationRow(Op op);

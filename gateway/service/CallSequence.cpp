@@ -28,11 +28,11 @@ HRESULT InterfaceStub::runOperation(Op op, std::initializer_list<IDispatch*> arg
         } catch (const RuntimeError& error) {
             if (!row.trapped)
                 throw withLibrarySource(error);
-            errorRoutine(row.logName, withLibrarySource(error), false);
+            errorRoutine(std::u16string(row.logName), withLibrarySource(error), false);
         } catch (const std::bad_alloc&) {
             if (!row.trapped)
                 throw;
-            errorRoutine(row.logName, libraryError(err::OutOfMemory), false);
+            errorRoutine(std::u16string(row.logName), libraryError(err::OutOfMemory), false);
         }
     });
 }

@@ -24,6 +24,5 @@ HRESULT Interface::get_DesErr(BSTR* result) {
         return empty(reply);                                                                                 \
     }
 #include "operations/Operations.def"
-#undef QZ_OPERATION
 
 } // namespace qz::gateway

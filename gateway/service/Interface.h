@@ -14,7 +14,6 @@ public:
     // One member per row of the operation table; those of _Interface override its members.
 #define QZ_OPERATION(member, ...) operation::member::Signature member;
 #include "operations/Operations.def"
-#undef QZ_OPERATION
 };
 
 } // namespace qz::gateway

@@ -80,6 +80,5 @@ _LogParam& InterfaceStub::logParam() {
         return Interface_##member(QZ_FOR_EACH(QZ_OP_PARAMETER_FORWARD, __VA_ARGS__) reply);                  \
     }
 #include "operations/Operations.def"
-#undef QZ_OPERATION
 
 } // namespace qz::gateway

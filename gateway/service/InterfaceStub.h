@@ -2,6 +2,7 @@
 // InterfaceStub: the implementation of the service interface. Each operation wraps the host's
 // arguments in parameter objects, has the delegate gate in PortaDelegata perform the call,
 // turns the error the framework reports into CodErr and DesErr, and returns the reply.
+// Threads: one caller at a time, on the caller's thread; CodErr and DesErr are the stub's, not a call's.
 
 #include "frame/LibraryName.h"
 #include "lumvek/LogParam.h"
@@ -46,7 +47,6 @@ public:
     operation::member::Signature Interface_##member;                                                         \
     operation::member::Signature member;
 #include "operations/Operations.def"
-#undef QZ_OPERATION
 
 private:
     // The common call sequence, for the row of op, with the host's objects in declaration order.

@@ -4,10 +4,7 @@
 
 #include "qzcom/Members.h"
 
-#include <stdexcept>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace qz::gateway {
 
@@ -20,16 +17,12 @@ struct Arity<HRESULT (I::*)(A...)> {
 };
 } // namespace detail
 
-template <auto Fn>
-MemberDesc operationMember(std::u16string_view name, DISPID dispid,
-                           const std::vector<std::u16string_view>& names) {
-    constexpr std::size_t count = detail::Arity<decltype(Fn)>::value - 1; // the reply is the result
-    if (names.size() != count)
-        throw std::logic_error("operation member: parameter names do not match");
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return method<Fn>(name, dispid, param(names[I])...);
-    }
-    (std::make_index_sequence<count>{});
+// The entry of member Fn; Operation is its row's entry in qz::gateway::operation.
+template <auto Fn, class Operation>
+constexpr MemberEntry operationEntry(std::u16string_view name, DISPID dispid) {
+    static_assert(detail::Arity<decltype(Fn)>::value == Operation::parameterNames.size() + 1,
+                  "one name per parameter of the row; the reply is the result");
+    return memberEntry<MemberKind::Method, Fn>(name, dispid, Operation::parameterNames);
 }
 
 } // namespace qz::gateway

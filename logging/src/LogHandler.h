@@ -3,6 +3,7 @@
 // application event log, or the error form: its sink) and keeps the last error reported to it.
 // It traps no error: a failure ends the member and reaches the caller as its HRESULT and
 // error information; what the member changed before stays changed.
+// Threads: every member runs on the caller's thread, one caller at a time, and takes no lock.
 
 #include "LogSink.h"
 #include "lumvek/LogHandler.h"

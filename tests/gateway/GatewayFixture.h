@@ -1,6 +1,7 @@
 #pragma once
 // The stub on the scripted host services, with a logger that writes its error blocks to a log
 // file in memory, and a delegate gate of the tests' own whose invoke does what a test says.
+// The classes' members are compiled once, in GatewayFixture.cpp.
 
 #include "RecordTestSupport.h"
 #include "envelope/EnvelopeInterfaces.h"
@@ -22,11 +23,8 @@ namespace qz::test {
 // The error detail of a service fault.
 class TestErrorDetail final : public Object<TestErrorDetail, _ErrorDetail> {
 public:
-    explicit TestErrorDetail(std::u16string message)
-        : message_(std::move(message)) {}
-    HRESULT get_Message(BSTR* result) override {
-        return boundary([&] { *result = allocBstr(message_); });
-    }
+    explicit TestErrorDetail(std::u16string message);
+    HRESULT get_Message(BSTR* result) override;
 
 private:
     std::u16string message_;
@@ -35,31 +33,18 @@ private:
 // A result object: a parameter object whose value the test chooses.
 class TestResult final : public Object<TestResult, _Parametro> {
 public:
-    explicit TestResult(Variant v)
-        : value(std::move(v)) {}
-    HRESULT get_TypeName(BSTR* result) override { return none(result); }
-    HRESULT put_TypeName(BSTR) override { return S_OK; }
-    HRESULT get_WireName(BSTR* result) override { return none(result); }
-    HRESULT put_WireName(BSTR) override { return S_OK; }
-    HRESULT get_Value(VARIANT* result) override {
-        VariantInit(result);
-        return VariantCopy(result, value.get());
-    }
-    HRESULT put_Value(VARIANT v) override { return VariantCopyInd(value.get(), &v); }
-    HRESULT get_AuxText(BSTR* result) override { return none(result); }
-    HRESULT put_AuxText(BSTR) override { return S_OK; }
-    HRESULT get_AuxNumber(LONG* result) override {
-        *result = 0;
-        return S_OK;
-    }
-    HRESULT put_AuxNumber(LONG) override { return S_OK; }
+    explicit TestResult(Variant v);
+    HRESULT get_TypeName(BSTR* result) override;
+    HRESULT put_TypeName(BSTR) override;
+    HRESULT get_WireName(BSTR* result) override;
+    HRESULT put_WireName(BSTR) override;
+    HRESULT get_Value(VARIANT* result) override;
+    HRESULT put_Value(VARIANT v) override;
+    HRESULT get_AuxText(BSTR* result) override;
+    HRESULT put_AuxText(BSTR) override;
+    HRESULT get_AuxNumber(LONG* result) override;
+    HRESULT put_AuxNumber(LONG) override;
     Variant value;
-
-private:
-    static HRESULT none(BSTR* result) {
-        *result = nullptr;
-        return S_OK;
-    }
 };
 
 // One parameter object of a request, as the gate received it.
@@ -87,17 +72,9 @@ public:
         std::u16string detail;
     };
 
-    HRESULT initialise(_PortDefinition*) override { return S_OK; }
-    HRESULT invoke(BSTR* operation, SAFEARRAY** parameters, _Parametro** result) override {
-        requests.push_back(read(operation, parameters));
-        if (failure)
-            return raise(*failure);
-        if (report && logger)
-            tell(*report);
-        if (result)
-            *result = ComPtr<_Parametro>(reply).detach();
-        return S_OK;
-    }
+    TestGate();
+    HRESULT initialise(_PortDefinition*) override;
+    HRESULT invoke(BSTR* operation, SAFEARRAY** parameters, _Parametro** result) override;
 
     ComPtr<_LogHandler> logger; // reported to, as the framework reports to the shared logger
     std::optional<Report> report = Report{};
@@ -106,63 +83,13 @@ public:
     std::vector<SentRequest> requests;
 
 private:
-    void tell(const Report& r) {
-        VARIANT_BOOL done = VARIANT_FALSE;
-        logger->clearLastError(&done);
-        if (r.withDetail)
-            logger->putref_ObjErr(ComPtr<IDispatch>(make<TestErrorDetail>(r.detail).get()).inOut());
-        Bstr message(r.description), code(decimalText(r.number));
-        SHORT type = r.number == 0 ? 10 : 30;
-        VARIANT_BOOL show = VARIANT_FALSE;
-        logger->WriteEvent(message.inOut(), code.inOut(), &type, &show, &done);
-    }
-    static SentRequest read(BSTR* operation, SAFEARRAY** parameters) {
-        SentRequest r;
-        r.operation = std::u16string(bstrView(operation ? *operation : nullptr));
-        if (!parameters || !*parameters)
-            return r;
-        SafeArray array = SafeArray::copyOf(*parameters);
-        r.lowerBound = array.lowerBound();
-        for (LONG i = array.lowerBound(); i <= array.upperBound(); ++i) {
-            const Variant element = array.at(i);
-            const ComPtr<IDispatch> object = element.toObject();
-            r.filled.push_back(object != nullptr);
-            if (i == array.lowerBound() || !object)
-                continue;
-            const ComPtr<_Parametro> p = queryInterface<_Parametro>(object.get());
-            SentParameter s;
-            Bstr text;
-            p->get_TypeName(text.out());
-            s.typeName = text.str();
-            p->get_WireName(text.out());
-            s.wireName = text.str();
-            p->get_Value(s.value.out());
-            p->get_AuxText(text.out());
-            s.auxText = text.str();
-            p->get_AuxNumber(&s.auxNumber);
-            r.parameters.push_back(std::move(s));
-        }
-        return r;
-    }
+    void tell(const Report& r);
+    static SentRequest read(BSTR* operation, SAFEARRAY** parameters);
 };
 
 class StubFixture : public ::testing::Test {
 protected:
-    StubFixture() {
-        scripted.install();
-        now = utf8(host::generalDate(scripted.clock().time));
-        logger = lumvek::createLogHandler();
-        const ComPtr<_LogEnvironment> env = lumvek::createLogEnvironment();
-        // a log file, errors only
-        testsupport::applyLogSettings(*env, {u"C:\\Log", u"stub.log", 1, 1, false});
-        logger->putref_setEnv(env.get());
-        logger->LogInitialize();
-        stub = createObject<_InterfaceStub>(u"QZ_VORTAK.InterfaceStub");
-        stub->putref_norvelLoggerhandler_LogHandler(logger.get());
-        gate = make<TestGate>();
-        gate->logger = logger;
-        stub->putref_PortaDelegata(gate.get());
-    }
+    StubFixture();
 
     std::string logFile() { return scripted.files().contents(u"C:\\Log\\stub.log"); }
     std::string logAfterStart() {
@@ -194,12 +121,8 @@ protected:
     }
 
     // A reply envelope, created as the framework creates one.
-    static ComPtr<_VortakResponse> newResponse() {
-        return createObject<_VortakResponse>(u"QZ_VORTAK.VortakResponse");
-    }
-    void replyWith(Variant value) {
-        gate->reply = ComPtr<_Parametro>(make<TestResult>(std::move(value)).get());
-    }
+    static ComPtr<_VortakResponse> newResponse();
+    void replyWith(Variant value);
 
     host::ScriptedServices scripted;
     std::string now;

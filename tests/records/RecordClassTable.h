@@ -7,7 +7,6 @@
 #include "qzcom/Com.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,68 +54,9 @@ struct DeclaredClass {
     }
 };
 
-inline const std::vector<DeclaredClass>& declaredClasses() {
-    static const std::vector<DeclaredClass> classes = [] {
-        std::vector<DeclaredClass> list;
-        // Each definition opens a block in which Current names the class's interface.
-#define QZ_RECORD(Class, flags, clsidText, iidText, major, minor)                                            \
-    {                                                                                                        \
-        using Current = ::_##Class;                                                                          \
-        list.push_back(                                                                                      \
-            {u"" #Class, flags, ::qz::guid(clsidText), ::qz::guid(iidText), {major, minor}, {}, {}});
-#define QZ_PROPERTY(property, Wrapper, id)                                                                   \
-    list.back().properties.push_back(                                                                        \
-        {.name = u"" #property,                                                                              \
-         .kind = PropertyKind::Object,                                                                       \
-         .type = u"" #Wrapper,                                                                               \
-         .dispid = id,                                                                                       \
-         .getObject =                                                                                        \
-             [](IUnknown* record, IUnknown** result) {                                                       \
-                 ::Wrapper* held = nullptr;                                                                  \
-                 const HRESULT hr = queryInterface<Current>(record)->get_##property(&held);                  \
-                 *result = held;                                                                             \
-                 return hr;                                                                                  \
-             },                                                                                              \
-         .setObject =                                                                                        \
-             [](IUnknown* record, IUnknown* value) {                                                         \
-                 const ComPtr<::Wrapper> wrapper = queryInterface<::Wrapper>(value);                         \
-                 return queryInterface<Current>(record)->putref_##property(wrapper.get());                   \
-             }});
-#define QZ_VARIANT_PROPERTY(property, id)                                                                    \
-    list.back().properties.push_back({.name = u"" #property,                                                 \
-                                      .kind = PropertyKind::Variant,                                         \
-                                      .type = u"VARIANT",                                                    \
-                                      .dispid = id,                                                          \
-                                      .getVariant =                                                          \
-                                          [](IUnknown* record, VARIANT* result) {                            \
-                                              return queryInterface<Current>(record)->get_##property(        \
-                                                  result);                                                   \
-                                          },                                                                 \
-                                      .letVariant =                                                          \
-                                          [](IUnknown* record, VARIANT value) {                              \
-                                              return queryInterface<Current>(record)->put_##property(value); \
-                                          }});
-#define QZ_BYTES_PROPERTY(name, dispid) static_assert(false, "no record class has a byte-array property");
-#define QZ_ALIAS(name, iidText, major, minor)                                                                \
-    list.back().aliases.push_back({u"" #name, ::qz::guid(iidText), {major, minor}});
-#define QZ_END_RECORD(Class) }
-#include "RecordDefinitionFiles.inc"
-#undef QZ_RECORD
-#undef QZ_PROPERTY
-#undef QZ_VARIANT_PROPERTY
-#undef QZ_BYTES_PROPERTY
-#undef QZ_ALIAS
-#undef QZ_END_RECORD
-        return list;
-    }();
-    return classes;
-}
-
-inline const DeclaredClass& declaredClass(std::u16string_view name) {
-    for (const DeclaredClass& c : declaredClasses())
-        if (c.name == name)
-            return c;
-    throw std::out_of_range("no record class " + toUtf8(name));
-}
+// Every class, in the order of records/RecordClasses.def (RecordClassTable.cpp).
+const std::vector<DeclaredClass>& declaredClasses();
+// The class of that name; std::out_of_range when there is none.
+const DeclaredClass& declaredClass(std::u16string_view name);
 
 } // namespace qz::test

@@ -1,4 +1,4 @@
-// Every row of the operation table when the call cannot reach the service: without a delegate
+// Every member of the stub when the call cannot reach the service: without a delegate
 // gate (the configuration file is missing, so PortaDelegata stays empty) and with the service
 // down.
 

@@ -1,4 +1,4 @@
-// Every row of the operation table, called through qzclient against the loopback service: the
+// Every member of the stub, called through qzclient against the loopback service: the
 // request the service records carries the row's operation name and, slot by slot, its wire
 // names, type names and the host's values, and nothing else; the reply comes back; a service
 // fault reaches CodErr and DesErr.

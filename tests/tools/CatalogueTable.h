@@ -1,7 +1,7 @@
 #pragma once
-// The operation table of the library (gateway/operations/Operations.def), read with this test's
-// own meaning of its words: per row the stub member, the operation name sent, the log name, the
-// error trap, the reply class and the declared parameters with their wire names.
+// What each member of the stub must send (ExpectedRequests.txt, kept apart from the library's
+// operation table): per member the operation name sent, the log name, the error trap, the reply
+// class and the declared parameters with their wire names.
 
 #include <optional>
 #include <string>

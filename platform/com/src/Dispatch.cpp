@@ -220,12 +220,12 @@ inline HRESULT outcomeOf(const CallOutcome& outcome, EXCEPINFO* exception) {
     return memberFailed(outcome.hr, exception);
 }
 
-HRESULT invokeWithArguments(const InterfaceDesc& desc, void* iface, DISPID id, WORD flags, DISPPARAMS* params,
-                            VARIANT* result, EXCEPINFO* exception, UINT* argError);
+HRESULT invokeWithArguments(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags,
+                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError);
 
 } // namespace
 
-HRESULT dispatchInvoke(const InterfaceDesc& desc, void* iface, DISPID id, WORD flags, DISPPARAMS* params,
+HRESULT dispatchInvoke(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags, DISPPARAMS* params,
                        VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     // the common case first: a get or a method without arguments
     if ((!params || params->cArgs == 0) && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) {
@@ -245,8 +245,8 @@ HRESULT dispatchInvoke(const InterfaceDesc& desc, void* iface, DISPID id, WORD f
 
 namespace {
 
-HRESULT invokeWithArguments(const InterfaceDesc& desc, void* iface, DISPID id, WORD flags, DISPPARAMS* params,
-                            VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+HRESULT invokeWithArguments(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags,
+                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     const UINT cArgs = params ? params->cArgs : 0;
     const UINT cNamed = params ? params->cNamedArgs : 0;
     if ((cArgs && !params->rgvarg) || cNamed > cArgs || (cNamed && !params->rgdispidNamedArgs))

@@ -1,5 +1,6 @@
 #pragma once
 // The delegate gate: one remote call per invoke, reported through its LogHandler.
+// Threads: one caller at a time, on its own thread; its connection is not shared between threads.
 
 #include "Parametro.h"
 #include "ReplyBuilder.h"

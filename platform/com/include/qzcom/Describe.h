@@ -77,7 +77,8 @@ struct CallOutcome {
     HRESULT hr;
     bool fromMember; // the member ran and returned hr (else the arguments failed)
 };
-using CallThunk = CallOutcome (*)(void* iface, const MemberDesc& member, const CallFrame& frame);
+// iface is the interface the description belongs to.
+using CallThunk = CallOutcome (*)(IUnknown* iface, const MemberDesc& member, const CallFrame& frame);
 
 struct MemberDesc {
     std::u16string name;
@@ -86,7 +87,8 @@ struct MemberDesc {
     std::vector<ParamDesc> params; // without the [out, retval] result
     TypeDesc result;               // VT_VOID when the member returns nothing
     CallThunk thunk = nullptr;
-    std::size_t requiredCount = 0; // leading parameters that are not optional
+    const void* function = nullptr; // the member function the thunk calls (see Members.h)
+    std::size_t requiredCount = 0;  // leading parameters that are not optional
 };
 
 struct AliasDesc {

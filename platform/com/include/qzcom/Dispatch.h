@@ -14,8 +14,8 @@ namespace qz {
 
 // Names: names[0] is the member, the others its parameters; case ignored.
 HRESULT dispatchIdsOfNames(const InterfaceDesc& desc, LPOLESTR* names, UINT count, DISPID* ids);
-// iface is the interface the description belongs to (as void*, cast back by the member thunks).
-HRESULT dispatchInvoke(const InterfaceDesc& desc, void* iface, DISPID id, WORD flags, DISPPARAMS* params,
+// iface is the interface the description belongs to.
+HRESULT dispatchInvoke(const InterfaceDesc& desc, IUnknown* iface, DISPID id, WORD flags, DISPPARAMS* params,
                        VARIANT* result, EXCEPINFO* exception, UINT* argError);
 HRESULT dispatchTypeInfo(const InterfaceDesc& desc, UINT index, ITypeInfo** info);
 // Type information for a description.
