@@ -28,15 +28,17 @@ function(qz_link_warnings dir)
   endforeach()
 endfunction()
 
-# Every executable defined in a folder below tests/ compiles with the precompiled header of
-# qz_test_pch.
+# Every GoogleTest executable defined in a folder below tests/ compiles with the precompiled
+# header of qz_test_pch (helper programs of the tests keep their own options).
 function(qz_share_test_pch)
   qz_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(libraries ${target} LINK_LIBRARIES)
     string(FIND "${folder}/" "${PROJECT_SOURCE_DIR}/tests/" atTests)
-    if(type STREQUAL "EXECUTABLE" AND atTests EQUAL 0 AND NOT target STREQUAL "qz_test_pch")
+    if(type STREQUAL "EXECUTABLE" AND atTests EQUAL 0 AND NOT target STREQUAL "qz_test_pch"
+       AND "${libraries}" MATCHES "GTest::")
       set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qz_test_pch)
     endif()
   endforeach()
