@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <set>
 
@@ -76,6 +78,19 @@ void sortByName(std::vector<T>& list) {
     });
 }
 
+std::size_t tableSize(std::size_t entries) {
+    std::size_t size = 8;
+    while (size < entries * 2)
+        size *= 2;
+    return size;
+}
+
+std::size_t clsidHash(const CLSID& clsid) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &clsid, sizeof halves);
+    return static_cast<std::size_t>((halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15ULL)) >> 17);
+}
+
 // The loaded module that holds clsid, if any.
 Module* loadedModuleOf(const CLSID& clsid) {
     std::lock_guard lock(runtime().mutex);
@@ -83,6 +98,17 @@ Module* loadedModuleOf(const CLSID& clsid) {
         if (m->findClass(clsid))
             return m;
     return nullptr;
+}
+
+// The class of that ProgID among the loaded modules, in the order they were loaded.
+bool findLoadedProgId(std::u16string_view progId, CLSID& clsid) {
+    std::lock_guard lock(runtime().mutex);
+    for (const Module* m : runtime().modules)
+        if (const ClassEntry* e = m->findProgId(progId)) {
+            clsid = e->clsid;
+            return true;
+        }
+    return false;
 }
 
 // Loads the library the store names for clsid (kept loaded); it registers its classes.
@@ -125,18 +151,81 @@ void Module::addRecord(const RecordDesc& desc) {
     records_.push_back(&desc);
 }
 
+// Open-addressing tables of the classes by ProgID (hashed without regard to case) and by CLSID,
+// for the classes and the type library name they were made for.
+struct Module::ClassIndex {
+    static constexpr std::int32_t Free = -1;
+    struct NameSlot {
+        std::uint32_t hash = 0;
+        std::int32_t entry = Free;
+    };
+    std::size_t classCount = 0;
+    std::u16string libName;
+    std::vector<std::u16string> progIds; // per class
+    std::vector<NameSlot> names;
+    std::vector<std::int32_t> ids; // class per slot, or Free
+
+    ClassIndex(const Module& module, const std::vector<ClassEntry>& classes)
+        : classCount(classes.size())
+        , libName(module.libName_)
+        , names(tableSize(classes.size()))
+        , ids(tableSize(classes.size()), Free) {
+        const std::size_t mask = names.size() - 1;
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            progIds.push_back(module.progIdOf(classes[i]));
+            const std::uint32_t hash = nameHash(progIds.back());
+            std::size_t slot = hash & mask;
+            while (names[slot].entry != Free)
+                slot = (slot + 1) & mask;
+            names[slot] = NameSlot{hash, static_cast<std::int32_t>(i)};
+            slot = clsidHash(classes[i].clsid) & mask;
+            while (ids[slot] != Free)
+                slot = (slot + 1) & mask;
+            ids[slot] = static_cast<std::int32_t>(i);
+        }
+    }
+
+    // The first class of that ProgID, as the classes were added.
+    std::int32_t findProgId(std::u16string_view progId) const {
+        const std::uint32_t hash = nameHash(progId);
+        const std::size_t mask = names.size() - 1;
+        std::int32_t found = Free;
+        for (std::size_t slot = hash & mask; names[slot].entry != Free; slot = (slot + 1) & mask) {
+            const NameSlot& s = names[slot];
+            if (s.hash == hash && (found == Free || s.entry < found) &&
+                sameName(progIds[static_cast<std::size_t>(s.entry)], progId))
+                found = s.entry;
+        }
+        return found;
+    }
+
+    std::int32_t findClass(const CLSID& clsid, const std::vector<ClassEntry>& classes) const {
+        const std::size_t mask = ids.size() - 1;
+        std::int32_t found = Free;
+        for (std::size_t slot = clsidHash(clsid) & mask; ids[slot] != Free; slot = (slot + 1) & mask) {
+            if (classes[static_cast<std::size_t>(ids[slot])].clsid == clsid && (found == Free || ids[slot] < found))
+                found = ids[slot];
+        }
+        return found;
+    }
+};
+
+const Module::ClassIndex& Module::classIndex() const {
+    if (!index_ || index_->classCount != classes_.size() || index_->libName != libName_)
+        index_ = std::make_unique<ClassIndex>(*this, classes_);
+    return *index_;
+}
+
 const ClassEntry* Module::findClass(const CLSID& clsid) const {
-    for (const ClassEntry& e : classes_)
-        if (e.clsid == clsid)
-            return &e;
-    return nullptr;
+    std::lock_guard lock(indexMutex_);
+    const std::int32_t found = classIndex().findClass(clsid, classes_);
+    return found == ClassIndex::Free ? nullptr : &classes_[static_cast<std::size_t>(found)];
 }
 
 const ClassEntry* Module::findProgId(std::u16string_view progId) const {
-    for (const ClassEntry& e : classes_)
-        if (sameName(progIdOf(e), progId))
-            return &e;
-    return nullptr;
+    std::lock_guard lock(indexMutex_);
+    const std::int32_t found = classIndex().findProgId(progId);
+    return found == ClassIndex::Free ? nullptr : &classes_[static_cast<std::size_t>(found)];
 }
 
 std::u16string Module::progIdOf(const ClassEntry& entry) const {
@@ -286,11 +375,8 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
     if (!progId || !clsid)
         return E_INVALIDARG;
     const std::u16string_view wanted(progId);
-    for (qz::Module* m : qz::loadedModules())
-        if (const qz::ClassEntry* e = m->findProgId(wanted)) {
-            *clsid = e->clsid;
-            return S_OK;
-        }
+    if (qz::findLoadedProgId(wanted, *clsid))
+        return S_OK;
     try {
         if (auto record = qz::registry::findProgId(wanted)) {
             *clsid = record->clsid;

@@ -59,6 +59,7 @@ public:
     void addInterface(const InterfaceDesc& desc);
     void addRecord(const RecordDesc& desc);
 
+    // Both look the class up in an index made once (again after a class was added).
     const ClassEntry* findClass(const CLSID& clsid) const;
     const ClassEntry* findProgId(std::u16string_view progId) const; // case ignored
     std::u16string progIdOf(const ClassEntry& entry) const;
@@ -82,6 +83,11 @@ private:
     std::atomic<long> locks_{0};
     mutable std::once_flag built_;
     mutable std::unique_ptr<TypeLibrary> typeLib_;
+
+    struct ClassIndex;
+    const ClassIndex& classIndex() const; // with indexMutex_ held
+    mutable std::mutex indexMutex_;
+    mutable std::unique_ptr<ClassIndex> index_;
 };
 
 namespace detail {
