@@ -51,8 +51,9 @@ ComPtr<R> InterfaceStub::callGate(const OperationRow& row, std::initializer_list
             continue;
         const Variant value = Variant::fromObject(host);
         const ComPtr<_Parametro> parameter =
-            row.route == Route::WsHelper ? WsHelper::makeParameter(wire.wireName, value, wire.typeName)
-                                         : newParameter(wire.typeName, wire.wireName, value);
+            row.route == Route::WsHelper
+                ? WsHelper::makeParameter(parameterClass_, wire.wireName, value, wire.typeName)
+                : newParameter(parameterClass_, wire.typeName, wire.wireName, value);
         parameters.put(slot++, Variant::fromObject(parameter.get()));
     }
     const ComPtr<_Parametro> result = invokeGate(portaDelegata_.get(), operation, parameters);

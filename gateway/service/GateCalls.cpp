@@ -7,9 +7,26 @@ namespace qz::gateway {
 using vortak::libraryError;
 using vortak::libraryName;
 
-ComPtr<_Parametro> newParameter(std::u16string_view typeName, std::u16string_view wireName,
-                                const Variant& value) {
-    ComPtr<_Parametro> parameter = createObject<_Parametro>(progIdParametro, libraryName);
+ComPtr<_Parametro> ParameterClass::create() {
+    if (!factory_) {
+        CLSID clsid{};
+        if (FAILED(CLSIDFromProgID(std::u16string(progIdParametro).c_str(), &clsid)) ||
+            FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                    factory_.putVoid())) ||
+            !factory_) {
+            factory_.reset();
+            cannotCreate(libraryName);
+        }
+    }
+    ComPtr<_Parametro> parameter;
+    if (FAILED(factory_->CreateInstance(nullptr, _Parametro::iid, parameter.putVoid())) || !parameter)
+        cannotCreate(libraryName);
+    return parameter;
+}
+
+ComPtr<_Parametro> newParameter(ParameterClass& parameters, std::u16string_view typeName,
+                                std::u16string_view wireName, const Variant& value) {
+    ComPtr<_Parametro> parameter = parameters.create();
     check(parameter->put_TypeName(Bstr(typeName).get()), libraryName);
     check(parameter->put_WireName(Bstr(wireName).get()), libraryName);
     check(parameter->put_Value(value.raw()), libraryName);

@@ -13,10 +13,22 @@
 
 namespace qz::gateway {
 
+// The framework's parameter class, found by its ProgID for the first object and kept, so that
+// every later object comes straight from its class factory. Each object is a new one; a class
+// that cannot be found is looked for again at the next object.
+class ParameterClass {
+public:
+    // Error 429 when the class or the object cannot be made.
+    ComPtr<_Parametro> create();
+
+private:
+    ComPtr<IClassFactory> factory_;
+};
+
 // A new parameter object of the framework, given in this order its type name, wire name,
 // value, auxiliary text (empty) and auxiliary number (0).
-ComPtr<_Parametro> newParameter(std::u16string_view typeName, std::u16string_view wireName,
-                                const Variant& value);
+ComPtr<_Parametro> newParameter(ParameterClass& parameters, std::u16string_view typeName,
+                                std::u16string_view wireName, const Variant& value);
 
 // Has the gate perform the operation and returns the result object (null when there is none).
 // An empty gate, or an invoke that fails, is a runtime error.

@@ -7,6 +7,7 @@
 #include "frame/LibraryName.h"
 #include "lumvek/LogParam.h"
 #include "qzcom/Com.h"
+#include "service/GateCalls.h"
 #include "service/ServiceInterfaces.h"
 
 #include <initializer_list>
@@ -63,6 +64,7 @@ private:
     _LogParam& logParam();
 
     ComPtr<_PortaDelegata> portaDelegata_;
+    ParameterClass parameterClass_; // the framework's, kept from call to call
     ComPtr<_LogHandler> logger_;
     ComPtr<_LogParam> logParam_;
     std::u16string codErr_;

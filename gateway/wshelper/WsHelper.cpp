@@ -2,11 +2,11 @@
 
 namespace qz::gateway::WsHelper {
 
-ComPtr<_Parametro> makeParameter(std::u16string_view wireName, const Variant& value,
+ComPtr<_Parametro> makeParameter(ParameterClass& parameters, std::u16string_view wireName, const Variant& value,
                                  std::u16string_view typeName) {
     if (!value.isObject())
         throw vortak::libraryError(err::ObjectRequired);
-    return newParameter(typeName, wireName, value);
+    return newParameter(parameters, typeName, wireName, value);
 }
 
 ComPtr<_VortakResponse> readReply(_LogHandler* logger, std::u16string& codErr, std::u16string& desErr,
