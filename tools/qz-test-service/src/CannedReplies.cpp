@@ -4,13 +4,10 @@
 #include "tessaro/wire/Envelope.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace qz::testservice {
 
-namespace fs = std::filesystem;
 namespace wire = tessaro::wire;
 
 const char OversizeHead[] =
@@ -29,19 +26,11 @@ bool isPlainName(const std::string& name) {
     return name.front() != '.';
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::optional<long long> readNumber(const ReplyFolder& folder, const std::string& name) {
+    const std::shared_ptr<const std::string> content = folder.read(name);
+    if (!content)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::optional<long long> readNumber(const fs::path& path) {
-    std::optional<std::string> text = readFile(path);
-    if (!text)
-        return std::nullopt;
+    std::optional<std::string> text = *content;
     while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
         text->pop_back();
     long long number = 0;
@@ -51,21 +40,24 @@ std::optional<long long> readNumber(const fs::path& path) {
     return number;
 }
 
-std::string emptyResponse(const std::string& requestId) {
+std::shared_ptr<const std::string> text(std::string content) {
+    return std::make_shared<const std::string>(std::move(content));
+}
+
+std::shared_ptr<const std::string> emptyResponse(const std::string& requestId) {
     wire::Reply reply;
     reply.requestId = requestId;
     reply.result = wire::Object{u"QZ_VORTAK.VortakResponse", {}};
-    return wire::encodeReply(reply);
+    return text(wire::encodeReply(reply));
 }
 } // namespace
 
 Answer CannedReplies::answerFor(const std::string& operation, const std::string& requestId) const {
-    const auto file = [this](const std::string& name, const char* extension) {
-        return folder_ / (name + extension);
-    };
+    const auto file = [](const std::string& name, const char* extension) { return name + extension; };
+    const auto exists = [this](const std::string& name) { return folder_.exists(name); };
     const auto hasAnswer = [&](const std::string& name) {
         for (const char* extension : {".status", ".fault", ".oversize", ".xml"}) {
-            if (fs::exists(file(name, extension)))
+            if (exists(file(name, extension)))
                 return true;
         }
         return false;
@@ -74,44 +66,44 @@ Answer CannedReplies::answerFor(const std::string& operation, const std::string&
     const std::string name = hasAnswer(own) ? own : std::string("default");
 
     Answer answer;
-    const std::string delayName = fs::exists(file(own, ".delay")) ? own : std::string("default");
-    if (fs::exists(file(delayName, ".delay"))) {
-        if (std::optional<long long> delay = readNumber(file(delayName, ".delay")))
+    const std::string delayName = exists(file(own, ".delay")) ? own : std::string("default");
+    if (exists(file(delayName, ".delay"))) {
+        if (std::optional<long long> delay = readNumber(folder_, file(delayName, ".delay")))
             answer.delay = std::chrono::milliseconds(*delay);
         else
             answer.problem = delayName + ".delay holds no number of milliseconds";
     }
 
-    if (fs::exists(file(name, ".status"))) {
-        std::optional<long long> status = readNumber(file(name, ".status"));
+    if (exists(file(name, ".status"))) {
+        std::optional<long long> status = readNumber(folder_, file(name, ".status"));
         if (!status || *status < 100 || *status > 599) {
             answer.problem = name + ".status holds no HTTP status";
         } else {
             answer.kind = Answer::Kind::Status;
             answer.status = static_cast<int>(*status);
-            answer.body = "canned HTTP status " + std::to_string(*status) + "\n";
+            answer.body = text("canned HTTP status " + std::to_string(*status) + "\n");
         }
-    } else if (fs::exists(file(name, ".fault"))) {
-        std::string text = readFile(file(name, ".fault")).value_or("");
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
+    } else if (exists(file(name, ".fault"))) {
+        const std::shared_ptr<const std::string> content = folder_.read(file(name, ".fault"));
+        std::string fault = content ? *content : std::string();
+        if (!fault.empty() && fault.back() == '\n')
+            fault.pop_back();
+        if (!fault.empty() && fault.back() == '\r')
+            fault.pop_back();
         wire::Reply reply;
         reply.requestId = requestId;
-        reply.fault = fromUtf8(text);
-        answer.body = wire::encodeReply(reply);
-    } else if (fs::exists(file(name, ".oversize"))) {
-        if (std::optional<long long> size = readNumber(file(name, ".oversize"))) {
+        reply.fault = fromUtf8(fault);
+        answer.body = text(wire::encodeReply(reply));
+    } else if (exists(file(name, ".oversize"))) {
+        if (std::optional<long long> size = readNumber(folder_, file(name, ".oversize"))) {
             answer.kind = Answer::Kind::Oversize;
             answer.oversize = static_cast<std::size_t>(*size);
         } else {
             answer.problem = name + ".oversize holds no number of bytes";
         }
-    } else if (fs::exists(file(name, ".xml"))) {
-        std::optional<std::string> body = readFile(file(name, ".xml"));
-        if (body)
-            answer.body = std::move(*body);
+    } else if (exists(file(name, ".xml"))) {
+        if (std::shared_ptr<const std::string> body = folder_.read(file(name, ".xml")))
+            answer.body = std::move(body);
         else
             answer.problem = name + ".xml cannot be read";
     } else {

@@ -1,6 +1,6 @@
 #pragma once
-// How the service answers an operation, from the files in its replies folder (read on every request,
-// so a test may change them between calls). For operation OP the files OP.* are used when any of
+// How the service answers an operation, from the files in its replies folder (looked at for every
+// request, so a test may change them between calls; ReplyFolder keeps them in memory meanwhile). For operation OP the files OP.* are used when any of
 // OP.status, OP.fault, OP.oversize or OP.xml exists, otherwise default.*; the first of these wins:
 //   NAME.status    a number: answer with that HTTP status and a short text body
 //   NAME.fault     a text: answer with a fault envelope holding it (one final line break dropped)
@@ -9,9 +9,12 @@
 // With none of them: a reply holding an empty QZ_VORTAK.VortakResponse. Independently, OP.delay
 // (else default.delay) holds milliseconds to wait before answering.
 
+#include "ReplyFolder.h"
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace qz::testservice {
@@ -20,7 +23,7 @@ struct Answer {
     enum class Kind { Body, Status, Oversize };
     Kind kind = Kind::Body;
     int status = 200;
-    std::string body;         // Body and Status
+    std::shared_ptr<const std::string> body; // Body and Status
     std::size_t oversize = 0; // Oversize: bytes to stream
     std::chrono::milliseconds delay{0};
     std::string problem; // a directive file that could not be used; answered with status 500
@@ -35,7 +38,7 @@ public:
     Answer answerFor(const std::string& operation, const std::string& requestId) const;
 
 private:
-    std::filesystem::path folder_;
+    ReplyFolder folder_;
 };
 
 // The first bytes of an oversized reply; the rest is filler inside a string.

@@ -1,6 +1,7 @@
 // qz-test-service: a loopback stand-in for the remote service (see README.md in this folder).
 
 #include "CannedReplies.h"
+#include "OneWriteServer.h"
 #include "Options.h"
 #include "RequestLog.h"
 #include "qzcom/RuntimeError.h"
@@ -76,6 +77,20 @@ void streamOversize(httplib::Response& response, std::size_t size, StopSignal& s
         });
 }
 
+// The body as it is kept (no copy of it), in one piece.
+void sendBody(httplib::Response& response, std::shared_ptr<const std::string> body) {
+    const std::size_t length = body->size();
+    if (length == 0) {
+        response.set_content(std::string(), "application/xml");
+        return;
+    }
+    response.set_content_provider(length, "application/xml",
+                                  [body = std::move(body)](std::size_t offset, std::size_t size,
+                                                           httplib::DataSink& sink) {
+                                      return sink.write(body->data() + offset, size);
+                                  });
+}
+
 void answer(const Answer& canned, httplib::Response& response, StopSignal& stop) {
     if (!canned.problem.empty()) {
         std::cerr << "qz-test-service: " << canned.problem << "\n";
@@ -91,20 +106,20 @@ void answer(const Answer& canned, httplib::Response& response, StopSignal& stop)
     switch (canned.kind) {
     case Answer::Kind::Status:
         response.status = canned.status;
-        response.set_content(canned.body, "text/plain");
+        response.set_content(*canned.body, "text/plain");
         break;
     case Answer::Kind::Oversize:
         streamOversize(response, canned.oversize, stop);
         break;
     case Answer::Kind::Body:
-        response.set_content(canned.body, "application/xml");
+        sendBody(response, canned.body);
         break;
     }
 }
 
 std::unique_ptr<httplib::Server> makeServer(const Options& options) {
     if (options.cert.empty())
-        return std::make_unique<httplib::Server>();
+        return std::make_unique<OneWriteServer>();
     auto server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
     if (!server->is_valid())
         throw BadArgument("the certificate or key cannot be used");

@@ -27,6 +27,7 @@ public:
     ServiceProcess& operator=(const ServiceProcess&) = delete;
 
     int port() const noexcept { return port_; }
+    pid_t pid() const noexcept { return pid_; } // -1 once stopped
     // "http://127.0.0.1:PORT/tessaro" (https with a certificate)
     std::string address() const;
 
