@@ -1,0 +1,199 @@
+// A reply of 1,000 and of 10,000 Visita records (ten text properties each) through
+// Interface_elencoVisiteAtleta, as a script host calls it (see HostSession.h), against the loopback
+// service, paired with bare libcurl POSTs of the same request that receive the same reply bytes
+// (see PairedRounds.h). A call includes releasing the previous call's reply, as a host's loop does.
+//
+// Memory: the peak of the heap that one such call adds, per byte of the reply, counted by the
+// counting allocator (CountingAllocator.h): every block of the process, libcurl's and the
+// parser's included, at the size the allocator reserved for it, from just before the call to
+// its end, with the reply objects still held. Each figure comes from a process of its own (a
+// child of this one) that has made one small call first (the connection open, the classes
+// loaded), so that no room kept from an earlier large reply hides a part of it. The growth of
+// the peak resident set over the call is shown beside it; it also counts pages the C library
+// keeps or maps whole, so it is the rougher of the two.
+//
+// Targets: call / bare POST at most 2.0 (wall time); memory at most 3 bytes per byte of reply.
+//   large_reply_bench [--paired_rounds=15] [--paired_batch=N] [--client_cpu=N --service_cpu=M]
+
+#include "CountingAllocator.h"
+#include "HostSession.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace qz;
+using namespace qz::bench;
+
+const std::vector<NamedValue> Arguments = {
+    {u"userId", u"mrossi"},
+    {u"sessionId", LONG{987654}},
+    {u"idAtleta", u"A-000987"},
+    {u"idSede", u"S-12"},
+};
+
+std::string textProperty(const char* name, const std::string& value) {
+    return std::string("<property name=\"") + name + "\" type=\"Tessaro.wrappedString\"><string>" + value +
+           "</string></property>";
+}
+
+// A reply envelope holding `count` visits, ten text properties set in each.
+std::string visitsReply(int count) {
+    std::string records;
+    char number[32];
+    for (int i = 0; i < count; ++i) {
+        records += "<object type=\"QZ_VORTAK.Visita\">";
+        std::snprintf(number, sizeof number, "V-%07d", i);
+        records += textProperty("idVisita", number);
+        records += textProperty("idAtleta", "A-000987");
+        records += textProperty("dataVisita", "2024-03-18");
+        records += textProperty("idSede", "S-12");
+        std::snprintf(number, sizeof number, "R-2024-%06d", i);
+        records += textProperty("numeroReferto", number);
+        records += textProperty("idSport", "CALCIO");
+        records += textProperty("flgPrimaVisita", "S");
+        records += textProperty("flgIdoneoInPassato", "N");
+        records += textProperty("testoIdoneoInPassato", "Idoneo senza limitazioni &amp; controllo tra 12 mesi");
+        records += textProperty("idSocieta", "SOC-0042");
+        records += "</object>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
+           "<object type=\"QZ_VORTAK.VortakResponse\">"
+           "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
+           "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
+           "<property name=\"Result\" type=\"Variant\"><array>" +
+           records + "</array></property></object></result></reply>\n";
+}
+
+// A line "Name:   1234 kB" of /proc/self/status, in bytes.
+long long statusBytes(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name, 0) == 0)
+            return std::atoll(line.c_str() + std::strlen(name)) * 1024;
+    }
+    return 0;
+}
+
+struct Peak {
+    long long heap = 0;     // counted by the counting allocator
+    long long resident = 0; // growth of the peak resident set
+};
+
+template <class Call>
+Peak peakOf(Call& call) {
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak resident set starts again from here
+    const long long residentBefore = statusBytes("VmRSS:");
+    startCounting();
+    call();
+    Peak peak;
+    peak.heap = stopCounting();
+    peak.resident = statusBytes("VmHWM:") - residentBefore;
+    return peak;
+}
+
+// In a process of its own: the memory that one call with a reply of `count` records adds.
+void measureMemory(int count, int clientCpu, int serviceCpu) {
+    Loopback loopback(serviceCpu);
+    pinTo(0, clientCpu, "the benchmark");
+    loopback.reply("elencoVisiteAtleta", visitsReply(1));
+    HostSession session(loopback);
+    ScriptCall call(session.stub.get(), u"Interface_elencoVisiteAtleta", Arguments);
+    BarePost bare(loopback.service->address(), sameRequest(u"elencoVisiteAtleta", Arguments));
+    call();
+    bare();
+
+    const std::string reply = visitsReply(count);
+    loopback.reply("elencoVisiteAtleta", reply);
+    const auto bytes = static_cast<double>(reply.size());
+    const Peak stub = peakOf(call);
+    if (!call.result().isObject())
+        throw std::runtime_error("no reply object");
+    const Peak post = peakOf(bare);
+    if (bare.reply() != reply)
+        throw std::runtime_error("the bare POST did not get the reply");
+    std::printf("%d records, reply of %.0f bytes: peak memory added per byte of reply: stub call %.2f "
+                "(resident set %.2f), bare POST %.2f (resident set %.2f); target at most 3: %s\n",
+                count, bytes, static_cast<double>(stub.heap) / bytes, static_cast<double>(stub.resident) / bytes,
+                static_cast<double>(post.heap) / bytes, static_cast<double>(post.resident) / bytes,
+                verdict(static_cast<double>(stub.heap) / bytes <= 3));
+    std::fflush(stdout);
+}
+
+bool inChild(int count, int clientCpu, int serviceCpu) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int status = 0;
+        try {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            CoInitialize(nullptr);
+            measureMemory(count, clientCpu, serviceCpu);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "large_reply_bench: %s\n", error.what());
+            status = 1;
+        }
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void measureTime(int rounds, int batchOption, int clientCpu, int serviceCpu) {
+    Loopback loopback(serviceCpu);
+    pinTo(0, clientCpu, "the benchmark");
+    loopback.reply("elencoVisiteAtleta", visitsReply(1));
+    HostSession session(loopback);
+    ScriptCall call(session.stub.get(), u"Interface_elencoVisiteAtleta", Arguments);
+    BarePost bare(loopback.service->address(), sameRequest(u"elencoVisiteAtleta", Arguments));
+    for (const int count : {1000, 10000}) {
+        const std::string reply = visitsReply(count);
+        loopback.reply("elencoVisiteAtleta", reply);
+        bare();
+        if (bare.reply() != reply)
+            throw std::runtime_error("the bare POST did not get the reply");
+        const int batch = batchOption > 0 ? batchOption : count >= 10000 ? 3 : 20;
+        std::printf("\n%d records, reply of %zu bytes\n", count, reply.size());
+        const PairedResult result = runPaired(bare, call, rounds, batch, loopback.servicePid());
+        printPaired("Interface_elencoVisite", result, batch);
+        const double ratio = Spread(result.wallRatios).median;
+        std::printf("target: call / bare POST at most 2.0: %.3f, %s\n", ratio, verdict(ratio <= 2.0));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    const int rounds = std::max(1, takeOption(arguments, "--paired_rounds", 15));
+    const int batch = takeOption(arguments, "--paired_batch", 0);
+    const int clientCpu = takeOption(arguments, "--client_cpu", -1);
+    const int serviceCpu = takeOption(arguments, "--service_cpu", -1);
+    if (arguments.size() > 1) {
+        std::fprintf(stderr, "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
+                     argv[0]);
+        return 2;
+    }
+    setenv("QZCOM_REGISTRY", QZ_BUILD_REGISTRY, 0);
+    bool measured = true;
+    for (const int count : {1000, 10000})
+        measured = inChild(count, clientCpu, serviceCpu) && measured;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CoInitialize(nullptr);
+    try {
+        measureTime(rounds, batch, clientCpu, serviceCpu);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "large_reply_bench: %s\n", error.what());
+        return 1;
+    }
+    return measured ? 0 : 1;
+}
