@@ -100,11 +100,21 @@ Module* loadedModuleOf(const CLSID& clsid) {
     return nullptr;
 }
 
-// The class of that ProgID among the loaded modules, in the order they were loaded.
-bool findLoadedProgId(std::u16string_view progId, CLSID& clsid) {
+// The class of that CLSID in a loaded module, if any.
+const ClassEntry* loadedClass(const CLSID& clsid) {
     std::lock_guard lock(runtime().mutex);
     for (const Module* m : runtime().modules)
-        if (const ClassEntry* e = m->findProgId(progId)) {
+        if (const ClassEntry* e = m->findClass(clsid))
+            return e;
+    return nullptr;
+}
+
+// The class of that ProgID among the loaded modules, in the order they were loaded.
+bool findLoadedProgId(std::u16string_view progId, CLSID& clsid) {
+    const std::uint32_t hash = nameHash(progId);
+    std::lock_guard lock(runtime().mutex);
+    for (const Module* m : runtime().modules)
+        if (const ClassEntry* e = m->findProgId(progId, hash)) {
             clsid = e->clsid;
             return true;
         }
@@ -138,6 +148,7 @@ Module::~Module() {
 
 void Module::setTypeLibrary(std::u16string_view name, const GUID& libid, Version version) {
     libName_ = std::u16string(name);
+    ++libNameChanges_;
     libid_ = libid;
     libVersion_ = version;
 }
@@ -160,14 +171,14 @@ struct Module::ClassIndex {
         std::int32_t entry = Free;
     };
     std::size_t classCount = 0;
-    std::u16string libName;
+    std::size_t libNameChanges = 0;
     std::vector<std::u16string> progIds; // per class
     std::vector<NameSlot> names;
     std::vector<std::int32_t> ids; // class per slot, or Free
 
     ClassIndex(const Module& module, const std::vector<ClassEntry>& classes)
         : classCount(classes.size())
-        , libName(module.libName_)
+        , libNameChanges(module.libNameChanges_)
         , names(tableSize(classes.size()))
         , ids(tableSize(classes.size()), Free) {
         const std::size_t mask = names.size() - 1;
@@ -185,9 +196,12 @@ struct Module::ClassIndex {
         }
     }
 
+    bool isFor(const Module& module) const {
+        return classCount == module.classes_.size() && libNameChanges == module.libNameChanges_;
+    }
+
     // The first class of that ProgID, as the classes were added.
-    std::int32_t findProgId(std::u16string_view progId) const {
-        const std::uint32_t hash = nameHash(progId);
+    std::int32_t findProgId(std::u16string_view progId, std::uint32_t hash) const {
         const std::size_t mask = names.size() - 1;
         std::int32_t found = Free;
         for (std::size_t slot = hash & mask; names[slot].entry != Free; slot = (slot + 1) & mask) {
@@ -211,20 +225,30 @@ struct Module::ClassIndex {
 };
 
 const Module::ClassIndex& Module::classIndex() const {
-    if (!index_ || index_->classCount != classes_.size() || index_->libName != libName_)
-        index_ = std::make_unique<ClassIndex>(*this, classes_);
-    return *index_;
+    const ClassIndex* index = index_.load(std::memory_order_acquire);
+    if (index && index->isFor(*this))
+        return *index;
+    std::lock_guard lock(indexMutex_);
+    index = index_.load(std::memory_order_relaxed);
+    if (!index || !index->isFor(*this)) {
+        indexes_.push_back(std::make_unique<const ClassIndex>(*this, classes_));
+        index = indexes_.back().get();
+        index_.store(index, std::memory_order_release);
+    }
+    return *index;
 }
 
 const ClassEntry* Module::findClass(const CLSID& clsid) const {
-    std::lock_guard lock(indexMutex_);
     const std::int32_t found = classIndex().findClass(clsid, classes_);
     return found == ClassIndex::Free ? nullptr : &classes_[static_cast<std::size_t>(found)];
 }
 
 const ClassEntry* Module::findProgId(std::u16string_view progId) const {
-    std::lock_guard lock(indexMutex_);
-    const std::int32_t found = classIndex().findProgId(progId);
+    return findProgId(progId, nameHash(progId));
+}
+
+const ClassEntry* Module::findProgId(std::u16string_view progId, std::uint32_t hash) const {
+    const std::int32_t found = classIndex().findProgId(progId, hash);
     return found == ClassIndex::Free ? nullptr : &classes_[static_cast<std::size_t>(found)];
 }
 
@@ -293,10 +317,24 @@ const Module* moduleOfClass(const CLSID& clsid) {
     return loadedModuleOf(clsid);
 }
 
+// The CLSID of a ProgID: among the loaded modules, then in the registration store.
+HRESULT clsidOfProgId(std::u16string_view progId, CLSID& clsid) {
+    if (findLoadedProgId(progId, clsid))
+        return S_OK;
+    try {
+        if (auto record = registry::findProgId(progId)) {
+            clsid = record->clsid;
+            return S_OK;
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return CO_E_CLASSSTRING;
+}
+
 HRESULT createByProgId(std::u16string_view progId, REFIID riid, void** object) {
-    const std::u16string text(progId);
     CLSID clsid{};
-    const HRESULT hr = CLSIDFromProgID(text.c_str(), &clsid);
+    const HRESULT hr = clsidOfProgId(progId, clsid);
     if (FAILED(hr))
         return hr;
     return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, riid, object);
@@ -364,6 +402,14 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     if (!object)
         return E_POINTER;
     *object = nullptr;
+    // A class of a library already loaded is made as its class factory would make it.
+    if (const qz::ClassEntry* entry = qz::loadedClass(clsid)) {
+        if ((entry->typeFlags & qz::TypeFlags::CanCreate) == 0)
+            return CLASS_E_CLASSNOTAVAILABLE;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        return entry->create(riid, object);
+    }
     qz::ComPtr<IClassFactory> factory;
     const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.putVoid());
     if (FAILED(hr))
@@ -374,18 +420,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
     if (!progId || !clsid)
         return E_INVALIDARG;
-    const std::u16string_view wanted(progId);
-    if (qz::findLoadedProgId(wanted, *clsid))
-        return S_OK;
-    try {
-        if (auto record = qz::registry::findProgId(wanted)) {
-            *clsid = record->clsid;
-            return S_OK;
-        }
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return CO_E_CLASSSTRING;
+    return qz::clsidOfProgId(progId, *clsid);
 }
 
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {

@@ -62,6 +62,8 @@ public:
     // Both look the class up in an index made once (again after a class was added).
     const ClassEntry* findClass(const CLSID& clsid) const;
     const ClassEntry* findProgId(std::u16string_view progId) const; // case ignored
+    // The same with the ProgID's nameHash, for a caller that asks several modules.
+    const ClassEntry* findProgId(std::u16string_view progId, std::uint32_t hash) const;
     std::u16string progIdOf(const ClassEntry& entry) const;
     const std::vector<ClassEntry>& classes() const { return classes_; }
     // The type library as data, coclasses, interfaces and records each sorted by name.
@@ -84,10 +86,14 @@ private:
     mutable std::once_flag built_;
     mutable std::unique_ptr<TypeLibrary> typeLib_;
 
+    // Read without a lock; made again under indexMutex_ when a class or the library's name was
+    // added since. An index replaced is kept until the module goes (a reader may still use it).
     struct ClassIndex;
-    const ClassIndex& classIndex() const; // with indexMutex_ held
+    const ClassIndex& classIndex() const;
+    std::size_t libNameChanges_ = 0;
     mutable std::mutex indexMutex_;
-    mutable std::unique_ptr<ClassIndex> index_;
+    mutable std::atomic<const ClassIndex*> index_{nullptr};
+    mutable std::vector<std::unique_ptr<const ClassIndex>> indexes_;
 };
 
 namespace detail {
