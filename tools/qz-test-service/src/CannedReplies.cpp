@@ -26,7 +26,7 @@ bool isPlainName(const std::string& name) {
     return name.front() != '.';
 }
 
-std::optional<long long> readNumber(const ReplyFolder& folder, const std::string& name) {
+std::optional<long long> readNumber(const ReplyFolder::View& folder, const std::string& name) {
     const std::shared_ptr<const std::string> content = folder.read(name);
     if (!content)
         return std::nullopt;
@@ -53,8 +53,9 @@ std::shared_ptr<const std::string> emptyResponse(const std::string& requestId) {
 } // namespace
 
 Answer CannedReplies::answerFor(const std::string& operation, const std::string& requestId) const {
+    const ReplyFolder::View folder = folder_.view();
     const auto file = [](const std::string& name, const char* extension) { return name + extension; };
-    const auto exists = [this](const std::string& name) { return folder_.exists(name); };
+    const auto exists = [&](const std::string& name) { return folder.exists(name); };
     const auto hasAnswer = [&](const std::string& name) {
         for (const char* extension : {".status", ".fault", ".oversize", ".xml"}) {
             if (exists(file(name, extension)))
@@ -68,14 +69,14 @@ Answer CannedReplies::answerFor(const std::string& operation, const std::string&
     Answer answer;
     const std::string delayName = exists(file(own, ".delay")) ? own : std::string("default");
     if (exists(file(delayName, ".delay"))) {
-        if (std::optional<long long> delay = readNumber(folder_, file(delayName, ".delay")))
+        if (std::optional<long long> delay = readNumber(folder, file(delayName, ".delay")))
             answer.delay = std::chrono::milliseconds(*delay);
         else
             answer.problem = delayName + ".delay holds no number of milliseconds";
     }
 
     if (exists(file(name, ".status"))) {
-        std::optional<long long> status = readNumber(folder_, file(name, ".status"));
+        std::optional<long long> status = readNumber(folder, file(name, ".status"));
         if (!status || *status < 100 || *status > 599) {
             answer.problem = name + ".status holds no HTTP status";
         } else {
@@ -84,7 +85,7 @@ Answer CannedReplies::answerFor(const std::string& operation, const std::string&
             answer.body = text("canned HTTP status " + std::to_string(*status) + "\n");
         }
     } else if (exists(file(name, ".fault"))) {
-        const std::shared_ptr<const std::string> content = folder_.read(file(name, ".fault"));
+        const std::shared_ptr<const std::string> content = folder.read(file(name, ".fault"));
         std::string fault = content ? *content : std::string();
         if (!fault.empty() && fault.back() == '\n')
             fault.pop_back();
@@ -95,14 +96,14 @@ Answer CannedReplies::answerFor(const std::string& operation, const std::string&
         reply.fault = fromUtf8(fault);
         answer.body = text(wire::encodeReply(reply));
     } else if (exists(file(name, ".oversize"))) {
-        if (std::optional<long long> size = readNumber(folder_, file(name, ".oversize"))) {
+        if (std::optional<long long> size = readNumber(folder, file(name, ".oversize"))) {
             answer.kind = Answer::Kind::Oversize;
             answer.oversize = static_cast<std::size_t>(*size);
         } else {
             answer.problem = name + ".oversize holds no number of bytes";
         }
     } else if (exists(file(name, ".xml"))) {
-        if (std::shared_ptr<const std::string> body = folder_.read(file(name, ".xml")))
+        if (std::shared_ptr<const std::string> body = folder.read(file(name, ".xml")))
             answer.body = std::move(body);
         else
             answer.problem = name + ".xml cannot be read";

@@ -66,6 +66,10 @@ public:
     }
 
     ssize_t read(char* ptr, size_t size) override {
+        if (size == 1 && start_ < end_) { // cpp-httplib reads the request line and headers byte by byte
+            *ptr = buffer_[start_++];
+            return 1;
+        }
         if (!flush())
             return -1;
         if (start_ == end_) {
@@ -94,17 +98,18 @@ public:
         return sendAll(ptr, size) ? static_cast<ssize_t>(size) : -1;
     }
 
+    // Asked for every request; the same for the connection's life.
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            addressOf(address, ip, port);
+        if (remote_.port < 0)
+            remote_ = Endpoint::of(sock_, getpeername);
+        ip = remote_.ip;
+        port = remote_.port;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            addressOf(address, ip, port);
+        if (local_.port < 0)
+            local_ = Endpoint::of(sock_, getsockname);
+        ip = local_.ip;
+        port = local_.port;
     }
     socket_t socket() const override { return sock_; }
 
@@ -157,7 +162,21 @@ private:
         return true;
     }
 
+    struct Endpoint {
+        std::string ip;
+        int port = -1;
+        static Endpoint of(int sock, int (*name)(int, sockaddr*, socklen_t*)) {
+            Endpoint endpoint{{}, 0};
+            sockaddr_storage address{};
+            socklen_t length = sizeof address;
+            if (name(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+                addressOf(address, endpoint.ip, endpoint.port);
+            return endpoint;
+        }
+    };
+
     int sock_;
+    mutable Endpoint remote_, local_;
     std::chrono::milliseconds readTimeout_;
     std::chrono::milliseconds writeTimeout_;
     char buffer_[16 * 1024];

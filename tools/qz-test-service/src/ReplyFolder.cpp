@@ -63,8 +63,6 @@ void ReplyFolder::takeChanges() const {
 }
 
 ReplyFolder::Entry ReplyFolder::entryOf(const std::string& name) const {
-    if (watch_ >= 0)
-        takeChanges();
     if (watch_ >= 0) {
         if (auto known = entries_.find(name); known != entries_.end())
             return known->second;
@@ -86,18 +84,22 @@ ReplyFolder::Entry ReplyFolder::entryOf(const std::string& name) const {
     return entry;
 }
 
-bool ReplyFolder::exists(const std::string& name) const {
-    const std::lock_guard lock(mutex_);
-    return entryOf(name).exists;
+ReplyFolder::View::View(const ReplyFolder& folder)
+    : folder_(folder)
+    , lock_(folder.mutex_) {
+    if (folder_.watch_ >= 0)
+        folder_.takeChanges();
 }
 
-std::shared_ptr<const std::string> ReplyFolder::read(const std::string& name) const {
-    std::unique_lock lock(mutex_);
-    Entry entry = entryOf(name);
-    lock.unlock();
+bool ReplyFolder::View::exists(const std::string& name) const {
+    return folder_.entryOf(name).exists;
+}
+
+std::shared_ptr<const std::string> ReplyFolder::View::read(const std::string& name) const {
+    const Entry entry = folder_.entryOf(name);
     if (entry.kept)
         return entry.content;
-    return readFile(folder_ / name);
+    return readFile(folder_.folder_ / name);
 }
 
 } // namespace qz::testservice

@@ -22,10 +22,22 @@ public:
     ReplyFolder(const ReplyFolder&) = delete;
     ReplyFolder& operator=(const ReplyFolder&) = delete;
 
-    // Whether the folder holds an entry of that name (as std::filesystem::exists says).
-    bool exists(const std::string& name) const;
-    // Its content; nothing when it cannot be read. The text stays valid while it is held.
-    std::shared_ptr<const std::string> read(const std::string& name) const;
+    // The folder as one answer sees it: changes made before view() are taken, and the files do not
+    // change under the view while it lasts (one view at a time).
+    class View {
+    public:
+        // Whether the folder holds an entry of that name (as std::filesystem::exists says).
+        bool exists(const std::string& name) const;
+        // Its content; nothing when it cannot be read. The text stays valid while it is held.
+        std::shared_ptr<const std::string> read(const std::string& name) const;
+
+    private:
+        friend class ReplyFolder;
+        explicit View(const ReplyFolder& folder);
+        const ReplyFolder& folder_;
+        std::unique_lock<std::mutex> lock_;
+    };
+    View view() const { return View(*this); }
 
 private:
     struct Entry {
@@ -33,7 +45,7 @@ private:
         bool kept = false;                         // a regular file, read once
         std::shared_ptr<const std::string> content; // when kept: null if it could not be read
     };
-    Entry entryOf(const std::string& name) const; // with mutex_ held
+    Entry entryOf(const std::string& name) const; // with mutex_ held, after takeChanges
     void takeChanges() const;                     // with mutex_ held
 
     std::filesystem::path folder_;

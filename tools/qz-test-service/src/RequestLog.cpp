@@ -20,10 +20,26 @@ void appendEscapedUnit(std::string& out, char16_t unit) {
         out += HexDigits[(unit >> shift) & 0xF];
 }
 
+bool standsForItself(char16_t c) {
+    return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\';
+}
+
 // Unpaired surrogates stay as \uXXXX escapes, so the text is kept exactly.
 void appendString(std::string& out, std::u16string_view text) {
     out += '"';
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // A run of ASCII characters that need no escape goes in at once.
+        std::size_t end = i;
+        while (end < text.size() && standsForItself(text[end]))
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char>(text[k]);
+            i = end - 1;
+            continue;
+        }
         const char16_t c = text[i];
         switch (c) {
         case u'"':
@@ -121,7 +137,9 @@ void appendValue(std::string& out, const wire::Value& value) {
 } // namespace
 
 std::string requestJson(const wire::Request& request) {
-    std::string out = "{\"operation\": ";
+    std::string out;
+    out.reserve(256);
+    out += "{\"operation\": ";
     appendString(out, request.operation);
     out += ", \"requestId\": ";
     appendAscii(out, request.requestId);
