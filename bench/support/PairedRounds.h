@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <time.h>
 #include <vector>
@@ -72,6 +73,15 @@ inline double ownProcessorTime() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// User and system time of this process so far, in nanoseconds (split by the kernel's sampling:
+// good over many calls, not for one).
+inline std::pair<double, double> ownUserAndSystemTime() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ns = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_usec) * 1e3; };
+    return {ns(usage.ru_utime), ns(usage.ru_stime)};
 }
 
 // Processor time of another process so far, summed over its threads, in nanoseconds (the
@@ -153,19 +163,23 @@ struct Batch {
     double wall = 0;
     double cpu = 0;
     double serviceCpu = 0;
+    double user = 0, system = 0; // the split of cpu
 };
 
 template <class Call>
 Batch runBatch(Call& call, int calls, pid_t service) {
     const double serviceBefore = service > 0 ? processorTimeOf(service) : 0;
+    const auto [userBefore, systemBefore] = ownUserAndSystemTime();
     const double cpuBefore = ownProcessorTime();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i)
         call();
     const double wall = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double cpu = ownProcessorTime() - cpuBefore;
+    const auto [userAfter, systemAfter] = ownUserAndSystemTime();
     const double serviceCpu = service > 0 ? processorTimeOf(service) - serviceBefore : 0;
-    return {wall / calls, cpu / calls, serviceCpu / calls};
+    return {wall / calls, cpu / calls, serviceCpu / calls, (userAfter - userBefore) / calls,
+            (systemAfter - systemBefore) / calls};
 }
 
 inline double quantile(std::vector<double> values, double q) {
@@ -221,10 +235,15 @@ inline void printPath(const char* name, const std::vector<Batch>& batches) {
     const Spread wall(PairedResult::field(batches, &Batch::wall));
     const Spread cpu(PairedResult::field(batches, &Batch::cpu));
     const Spread service(PairedResult::field(batches, &Batch::serviceCpu));
+    double user = 0, system = 0;
+    for (const Batch& b : batches) {
+        user += b.user / static_cast<double>(batches.size());
+        system += b.system / static_cast<double>(batches.size());
+    }
     std::printf("  %-22s %9.1f us per call (%.0f calls/s; rounds %.1f to %.1f us); processor per call: "
-                "this process %.1f us, the service %.1f us\n",
+                "this process %.1f us (user %.1f, system %.1f), the service %.1f us\n",
                 name, wall.median / 1000, 1e9 / wall.median, wall.lowest / 1000, wall.highest / 1000,
-                cpu.median / 1000, service.median / 1000);
+                cpu.median / 1000, user / 1000, system / 1000, service.median / 1000);
 }
 
 inline void printRatio(const char* what, const std::vector<double>& ratios) {
