@@ -1,5 +1,6 @@
 #include "Gate.h"
 
+#include "DirectBuilder.h"
 #include "ObjectTypes.h"
 #include "Parametro.h"
 #include "ReplyBuilder.h"
@@ -80,14 +81,24 @@ PortaDelegata::Report PortaDelegata::perform(std::u16string_view operation, SAFE
         wire::Request request = withContext(
             err::UnknownName, [&] { return where(operation); },
             [&] { return readRequest(operation, parameters); });
-        wire::CallResult call = client_->call(std::move(request));
+        // The reply objects straight from the document, where the direct reader takes it; from the
+        // decoded reply otherwise.
+        DirectBuilder direct(classes_);
+        wire::CallResult call = client_->call(std::move(request), direct);
         std::u16string text = summaryText(call.summary);
         // A fault may come with the service's response: that is built as usual and still returned.
-        reply.setValue(withContext(
-            err::UnexpectedType, [&] { return text + u"; "; },
-            [&] { return buildReply(call.reply.result, classes_); }));
-        if (call.reply.result.kind() == wire::Value::Kind::Object)
-            reply.setTypeName(call.reply.result.object().typeName);
+        if (call.direct) {
+            Variant value = direct.takeResult();
+            if (value.isObject())
+                reply.setTypeName(direct.resultType());
+            reply.setValue(std::move(value));
+        } else {
+            reply.setValue(withContext(
+                err::UnexpectedType, [&] { return text + u"; "; },
+                [&] { return buildReply(call.reply.result, classes_); }));
+            if (call.reply.result.kind() == wire::Value::Kind::Object)
+                reply.setTypeName(call.reply.result.object().typeName);
+        }
         if (call.reply.fault)
             return {err::ServiceFault, std::move(text), make<ErrorDetail>(std::move(*call.reply.fault))};
         return {0, std::move(text), nullptr};

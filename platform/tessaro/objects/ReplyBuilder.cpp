@@ -151,6 +151,22 @@ DISPID ClassCache::Class::propertyId(IDispatch* object, const std::u16string& na
     return id;
 }
 
+const ClassCache::Class::DirectProperty& ClassCache::Class::directProperty(IDispatch* object, std::string_view name) {
+    for (std::size_t i = 0; i < direct_.size(); ++i) {
+        const std::size_t at = (nextDirect_ + i) % direct_.size();
+        if (direct_[at].name == name) {
+            nextDirect_ = at + 1;
+            return direct_[at];
+        }
+    }
+    const DISPID id = propertyId(object, wire::DocumentText(name, false).utf16());
+    direct_.push_back(DirectProperty{std::string(name), PropertyPut::find(object, id, DISPATCH_PROPERTYPUT, false),
+                                     PropertyPut::find(object, id, DISPATCH_PROPERTYPUT, true),
+                                     PropertyPut::find(object, id, DISPATCH_PROPERTYPUTREF, true)});
+    nextDirect_ = direct_.size();
+    return direct_.back();
+}
+
 Variant buildReply(const wire::Value& result, ClassCache& classes) {
     switch (result.kind()) {
     case Value::Kind::Empty:

@@ -5,11 +5,14 @@
 // does not fit raises qz::RuntimeError err::UnexpectedType.
 
 #include "qzcom/Interfaces.h"
+#include "qzcom/PropertyPut.h"
 #include "qzcom/Variant.h"
 #include "tessaro/wire/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,10 +33,23 @@ public:
         // Looked up in `object` the first time; raises 438 for a property the class lacks.
         DISPID propertyId(IDispatch* object, const std::u16string& name);
 
+        // The puts of a property, called without Invoke (qz::PropertyPut), for the direct builder;
+        // each is empty where Invoke alone can make that put.
+        struct DirectProperty {
+            std::string name; // as a reply spells it: UTF-8
+            std::optional<PropertyPut> let, letObject, set; // let of a value, of an object; set
+        };
+        // Of the property `name` (UTF-8, as the reply spells it), looked up in `object` the first
+        // time (raises as propertyId does). Records list their properties in the same order each
+        // time: the search starts after the property found last.
+        const DirectProperty& directProperty(IDispatch* object, std::string_view name);
+
     private:
         std::u16string typeName_;
         ComPtr<IClassFactory> factory_;
         std::vector<std::pair<std::u16string, DISPID>> properties_;
+        std::vector<DirectProperty> direct_;
+        std::size_t nextDirect_ = 0;
     };
 
     // Raises err::UnexpectedType for a type Tessaro does not create or a class that is not there.

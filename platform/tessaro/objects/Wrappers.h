@@ -3,6 +3,7 @@
 
 #include "qzcom/Object.h"
 #include "tessaro/Wrappers.h"
+#include "tessaro/wire/DirectReply.h"
 #include "tessaro/wire/Value.h"
 
 #include <string>
@@ -100,6 +101,20 @@ public:
             else
                 return;
         }
+        null_ = false;
+    }
+
+    // How the reply builder fills a wrapper it made: the value itself, or a text of the reply
+    // converted straight into the wrapper.
+    void assign(Held value) {
+        value_ = std::move(value);
+        null_ = false;
+    }
+    void assignText(const wire::DocumentText& text)
+        requires std::is_same_v<Held, std::u16string>
+    {
+        value_.resize(text.raw().size());
+        value_.resize(text.writeUtf16(value_.data()));
         null_ = false;
     }
 

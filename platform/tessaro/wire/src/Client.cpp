@@ -13,6 +13,9 @@
 namespace qz::tessaro::wire {
 
 namespace {
+// Room past this size is let go once a reply has been read.
+constexpr std::size_t KeptRoom = 1024 * 1024;
+
 [[noreturn]] void fail(std::int32_t number, const std::string& message) {
     throw RuntimeError(number, err::Source, fromUtf8(message));
 }
@@ -41,6 +44,14 @@ Client::Client(Configuration configuration, ServedTypes served)
     , transport_(configuration_) {}
 
 CallResult Client::call(Request request) {
+    return exchange(request, nullptr);
+}
+
+CallResult Client::call(Request request, ReplyHandler& handler) {
+    return exchange(request, &handler);
+}
+
+CallResult Client::exchange(Request& request, ReplyHandler* handler) {
     if (request.requestId.empty())
         request.requestId = newRequestId();
     const std::string operation = operationLabel(request.operation);
@@ -61,10 +72,19 @@ CallResult Client::call(Request request) {
         fail(errorNumber(lastOutcome_.failure), operation + summary);
 
     CallResult result;
+    DirectReply direct;
     try {
-        result.reply = decodeReply(lastOutcome_.body, served_, request.requestId, replyRoom_);
-        if (replyRoom_.capacity() > 1024 * 1024)
-            replyRoom_ = std::string(); // a rare huge reply is not kept for ever
+        if (handler && readReplyDirectly(lastOutcome_.body, served_, request.requestId, *handler, direct)) {
+            result.reply.requestId = std::move(direct.requestId);
+            result.reply.fault = std::move(direct.fault);
+            result.direct = true;
+        } else {
+            result.reply = decodeReply(lastOutcome_.body, served_, request.requestId, replyRoom_);
+            if (replyRoom_.capacity() > KeptRoom)
+                replyRoom_ = std::string(); // a rare huge reply is not kept for ever
+        }
+        if (lastOutcome_.body.capacity() > KeptRoom)
+            lastOutcome_.body = std::string(); // nor its body, once read
     } catch (const RuntimeError& error) {
         const std::string what =
             error.number() == err::UnexpectedType ? "reply of an unexpected type" : "malformed reply";

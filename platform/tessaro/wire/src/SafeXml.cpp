@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qz::tessaro::wire::xml {
 
@@ -44,10 +47,31 @@ bool allPlainAscii(std::string_view text, std::size_t at) noexcept {
     return ((bytes | ((bytes - ones * 0x20) & ~bytes)) & highBits) == 0;
 }
 
+// Whether the 16 bytes at `at` are all printable ASCII, tab, line feed or carriage return.
+bool allPlainAscii16(std::string_view text, std::size_t at) noexcept {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    // Signed, a byte from 0x80 up is below 0x20 as well: one comparison finds both.
+    const __m128i special = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+    if (_mm_movemask_epi8(special) == 0)
+        return true;
+    const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    return _mm_movemask_epi8(_mm_andnot_si128(blank, special)) == 0;
+#else
+    return allPlainAscii(text, at) && allPlainAscii(text, at + 8);
+#endif
+}
+
 std::optional<XmlProblem> checkCharacters(std::string_view text) {
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
+        if (i + 16 <= size && allPlainAscii16(text, i)) {
+            i += 16;
+            continue;
+        }
         if (i + 8 <= size && allPlainAscii(text, i)) {
             i += 8;
             continue;
@@ -165,11 +189,15 @@ std::size_t lineOf(std::string_view text, std::size_t offset) noexcept {
     return line;
 }
 
-std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc, std::string* room,
-                                      References references) {
+std::optional<XmlProblem> checkDocument(std::string_view text) {
     if (auto problem = checkCharacters(text))
         return problem;
-    if (auto problem = checkMarkup(text))
+    return checkMarkup(text);
+}
+
+std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc, std::string* room,
+                                      References references) {
+    if (auto problem = checkDocument(text))
         return problem;
 
     constexpr unsigned common = pugi::parse_eol | pugi::parse_wconv_attribute | pugi::parse_cdata |

@@ -22,6 +22,10 @@ struct XmlProblem {
 // they stand, for a reader that tells a written character from a reference to it.
 enum class References { Decode, Keep };
 
+// The checks of the raw bytes alone (characters, markup declarations, references), as parseSafely
+// makes them before it parses.
+std::optional<XmlProblem> checkDocument(std::string_view text);
+
 // Fills `doc` from `text`: pugixml copies it, into `room` when given (its capacity is kept, so that
 // a caller parsing one document after another allocates no new copy each time; `doc` refers to it).
 std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document& doc,

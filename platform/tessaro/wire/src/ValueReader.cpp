@@ -41,34 +41,18 @@ std::string_view plainText(const ReadContext& context, const pugi::xml_node& ele
 
 std::int32_t readLong(const ReadContext& context, const pugi::xml_node& element) {
     std::string storage;
-    const std::string_view text = plainText(context, element, storage);
-    std::int32_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, number);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+    const std::optional<std::int32_t> number = longOfText(plainText(context, element, storage));
+    if (!number)
         malformed(context, element, "holds no 32-bit integer");
-    return number;
+    return *number;
 }
 
 double readDouble(const ReadContext& context, const pugi::xml_node& element) {
     std::string storage;
-    const std::string_view text = plainText(context, element, storage);
-    if (text == "NaN")
-        return std::numeric_limits<double>::quiet_NaN();
-    if (text == "INF")
-        return std::numeric_limits<double>::infinity();
-    if (text == "-INF")
-        return -std::numeric_limits<double>::infinity();
-    // from_chars would also take "inf", "nan(...)" and the like: only plain decimal forms pass.
-    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-    double number = 0;
-    const char* end = text.data() + text.size();
-    const bool plain =
-        first < text.size() && (std::isdigit(static_cast<unsigned char>(text[first])) || text[first] == '.');
-    const auto result = std::from_chars(text.data(), end, number, std::chars_format::general);
-    if (!plain || result.ec != std::errc() || result.ptr != end)
+    const std::optional<double> number = doubleOfText(plainText(context, element, storage));
+    if (!number)
         malformed(context, element, "holds no number");
-    return number;
+    return *number;
 }
 
 ByteArray readBytes(const ReadContext& context, const pugi::xml_node& element) {
@@ -120,6 +104,34 @@ Object readObject(const ReadContext& context, const pugi::xml_node& element) {
     return object;
 }
 } // namespace
+
+std::optional<std::int32_t> longOfText(std::string_view text) noexcept {
+    std::int32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, number);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> doubleOfText(std::string_view text) noexcept {
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == "INF")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-INF")
+        return -std::numeric_limits<double>::infinity();
+    // from_chars would also take "inf", "nan(...)" and the like: only plain decimal forms pass.
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const bool plain =
+        first < text.size() && (std::isdigit(static_cast<unsigned char>(text[first])) || text[first] == '.');
+    const auto result = std::from_chars(text.data(), end, number, std::chars_format::general);
+    if (!plain || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return number;
+}
 
 void malformed(const ReadContext& context, const pugi::xml_node& at, const std::string& what) {
     throw RuntimeError(err::ReplyMalformed, err::Source, fromUtf8(where(context, at) + " " + what));

@@ -40,6 +40,10 @@ inline constexpr int MaxValueDepth = 16;
 
 [[noreturn]] void malformed(const ReadContext& context, const pugi::xml_node& at, const std::string& what);
 
+// The number a <long> or a <double> holds, from its whole text; nothing when it holds none.
+std::optional<std::int32_t> longOfText(std::string_view text) noexcept;
+std::optional<double> doubleOfText(std::string_view text) noexcept;
+
 Value readValue(const ReadContext& context, const pugi::xml_node& element);
 
 // The single element child of `parent` (white space, comments and processing instructions aside).
