@@ -4,6 +4,8 @@
 #include "qzcom/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -25,15 +27,66 @@ Runtime& runtime() {
     return *r;
 }
 
+// Counts every change of the loaded classes: a module come or gone, a class or a library name added.
+std::atomic<std::uint64_t> classChanges{0};
+
 void addModule(Module* m) {
     std::lock_guard lock(runtime().mutex);
     runtime().modules.push_back(m);
+    ++classChanges;
 }
 void removeModule(Module* m) {
     std::lock_guard lock(runtime().mutex);
     auto& list = runtime().modules;
     list.erase(std::remove(list.begin(), list.end(), m), list.end());
+    ++classChanges;
 }
+
+// The classes a thread found last among the loaded modules, by ProgID as it was written and by
+// CLSID, while no class has changed since: a host creates the same few classes again and again.
+struct RecentClasses {
+    static constexpr std::size_t Size = 8;
+    struct ByProgId {
+        std::u16string progId;
+        CLSID clsid{};
+    };
+    struct ByClsid {
+        CLSID clsid{};
+        const ClassEntry* entry = nullptr;
+    };
+    std::uint64_t changes = ~std::uint64_t{0};
+    std::array<ByProgId, Size> progIds;
+    std::array<ByClsid, Size> clsids;
+    std::size_t nextProgId = 0, nextClsid = 0;
+
+    void forgetIfChanged() {
+        const std::uint64_t now = classChanges.load(std::memory_order_acquire);
+        if (now == changes)
+            return;
+        progIds.fill(ByProgId{});
+        clsids.fill(ByClsid{});
+        changes = now;
+    }
+    const CLSID* clsidOf(std::u16string_view progId) {
+        forgetIfChanged();
+        for (const ByProgId& known : progIds)
+            if (!known.progId.empty() && known.progId == progId)
+                return &known.clsid;
+        return nullptr;
+    }
+    void keep(std::u16string_view progId, const CLSID& clsid) {
+        progIds[nextProgId++ % Size] = ByProgId{std::u16string(progId), clsid};
+    }
+    const ClassEntry* entryOf(const CLSID& clsid) {
+        forgetIfChanged();
+        for (const ByClsid& known : clsids)
+            if (known.entry && known.clsid == clsid)
+                return known.entry;
+        return nullptr;
+    }
+    void keep(const CLSID& clsid, const ClassEntry* entry) { clsids[nextClsid++ % Size] = ByClsid{clsid, entry}; }
+};
+thread_local RecentClasses recentClasses;
 
 class ClassFactory : public Object<ClassFactory, IClassFactory> {
 public:
@@ -102,20 +155,29 @@ Module* loadedModuleOf(const CLSID& clsid) {
 
 // The class of that CLSID in a loaded module, if any.
 const ClassEntry* loadedClass(const CLSID& clsid) {
+    if (const ClassEntry* known = recentClasses.entryOf(clsid))
+        return known;
     std::lock_guard lock(runtime().mutex);
     for (const Module* m : runtime().modules)
-        if (const ClassEntry* e = m->findClass(clsid))
+        if (const ClassEntry* e = m->findClass(clsid)) {
+            recentClasses.keep(clsid, e);
             return e;
+        }
     return nullptr;
 }
 
 // The class of that ProgID among the loaded modules, in the order they were loaded.
 bool findLoadedProgId(std::u16string_view progId, CLSID& clsid) {
+    if (const CLSID* known = recentClasses.clsidOf(progId)) {
+        clsid = *known;
+        return true;
+    }
     const std::uint32_t hash = nameHash(progId);
     std::lock_guard lock(runtime().mutex);
     for (const Module* m : runtime().modules)
         if (const ClassEntry* e = m->findProgId(progId, hash)) {
             clsid = e->clsid;
+            recentClasses.keep(progId, clsid);
             return true;
         }
     return false;
@@ -149,11 +211,13 @@ Module::~Module() {
 void Module::setTypeLibrary(std::u16string_view name, const GUID& libid, Version version) {
     libName_ = std::u16string(name);
     ++libNameChanges_;
+    ++classChanges;
     libid_ = libid;
     libVersion_ = version;
 }
 void Module::addClass(ClassEntry entry) {
     classes_.push_back(std::move(entry));
+    ++classChanges;
 }
 void Module::addInterface(const InterfaceDesc& desc) {
     interfaces_.push_back(&desc);
@@ -206,8 +270,10 @@ struct Module::ClassIndex {
         std::int32_t found = Free;
         for (std::size_t slot = hash & mask; names[slot].entry != Free; slot = (slot + 1) & mask) {
             const NameSlot& s = names[slot];
-            if (s.hash == hash && (found == Free || s.entry < found) &&
-                sameName(progIds[static_cast<std::size_t>(s.entry)], progId))
+            if (s.hash != hash || (found != Free && s.entry > found))
+                continue;
+            const std::u16string& known = progIds[static_cast<std::size_t>(s.entry)];
+            if (known == progId || sameName(known, progId)) // as written, as a rule
                 found = s.entry;
         }
         return found;

@@ -27,7 +27,9 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <new>
+#include <vector>
 #include <utility>
 
 namespace qz::tessaro::wire {
@@ -107,13 +109,59 @@ struct Fit {
     std::u16string_view recordType;         // Record: the class
 };
 
+// A type name of a document, converted once, with what it declares.
+struct TypeName {
+    std::string raw; // as the document writes it, when it holds no reference
+    std::u16string name;
+    DeclaredType declared;
+    Fit fit;
+
+    void make(std::string_view text, bool references) {
+        raw = references ? std::string() : std::string(text);
+        name = DocumentText(text, references).utf16();
+        declared.name = name;
+        declared.isVariant = isVariantType(name);
+        if (!declared.isVariant) {
+            declared.wrapped = wrappedKind(name);
+            fit = declared.wrapped ? Fit{Fit::Rule::Wrapper, *declared.wrapped, {}} : Fit{Fit::Rule::Record, {}, name};
+        }
+    }
+};
+
+} // namespace
+
+struct TypeNameCache::Entry : TypeName {};
+struct TypeNameCache::Entries {
+    static constexpr std::size_t Most = 64;
+    std::deque<Entry> entries; // an entry stays where it is as others are added
+};
+
+TypeNameCache::TypeNameCache()
+    : entries_(std::make_unique<Entries>()) {}
+TypeNameCache::~TypeNameCache() = default;
+
+const TypeNameCache::Entry* TypeNameCache::find(std::string_view raw) {
+    for (auto known = entries_->entries.rbegin(); known != entries_->entries.rend(); ++known) {
+        if (known->raw == raw)
+            return &*known;
+    }
+    if (entries_->entries.size() == Entries::Most)
+        return nullptr;
+    Entry& entry = entries_->entries.emplace_back();
+    entry.make(raw, false);
+    return &entry;
+}
+
+namespace {
+
 class Reader {
 public:
-    Reader(std::string_view xml, const ServedTypes& served, ReplyHandler& handler)
+    Reader(std::string_view xml, const ServedTypes& served, ReplyHandler& handler, TypeNameCache* names)
         : at_(xml.data())
         , end_(xml.data() + xml.size())
         , served_(served)
-        , handler_(handler) {}
+        , handler_(handler)
+        , names_(names) {}
 
     void document(std::string_view expectedRequestId, DirectReply& reply) {
         if (end_ - at_ >= 3 && std::memcmp(at_, "\xEF\xBB\xBF", 3) == 0)
@@ -323,31 +371,19 @@ private:
         return text.raw();
     }
 
-    // A type name of the document, converted once, with what it declares.
-    struct TypeName {
-        std::string_view raw;
-        std::u16string name;
-        DeclaredType declared;
-        Fit fit;
-    };
-
     const TypeName& typeNameOf(const Attribute& a) {
         if (!a.references) {
-            for (auto known = typeNames_.rbegin(); known != typeNames_.rend(); ++known) {
-                if (known->raw == a.value)
+            if (names_) {
+                if (const TypeNameCache::Entry* known = names_->find(a.value))
                     return *known;
             }
+            for (auto known = typeNames_.rbegin(); known != typeNames_.rend(); ++known) {
+                if ((*known)->raw == a.value)
+                    return **known;
+            }
         }
-        TypeName& type = typeNames_.emplace_back();
-        type.raw = a.references ? std::string_view() : a.value;
-        type.name = DocumentText(a.value, a.references).utf16();
-        type.declared.name = type.name;
-        type.declared.isVariant = isVariantType(type.name);
-        if (!type.declared.isVariant) {
-            type.declared.wrapped = wrappedKind(type.name);
-            type.fit = type.declared.wrapped ? Fit{Fit::Rule::Wrapper, *type.declared.wrapped, {}}
-                                             : Fit{Fit::Rule::Record, {}, type.name};
-        }
+        TypeName& type = *typeNames_.emplace_back(std::make_unique<TypeName>());
+        type.make(a.value, a.references);
         return type;
     }
 
@@ -485,7 +521,8 @@ private:
     bool selfClosing_ = false;
     Attribute attributes_[MaxAttributes];
     std::size_t attributeCount_ = 0;
-    std::deque<TypeName> typeNames_; // stays where it is as it grows
+    TypeNameCache* names_;             // kept from reply to reply, when the caller keeps one
+    std::vector<std::unique_ptr<TypeName>> typeNames_; // the others, where they stay as others come
 };
 
 } // namespace
@@ -569,19 +606,31 @@ std::u16string DocumentText::utf16() const {
     return text;
 }
 
-bool readReplyDirectly(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId,
-                       ReplyHandler& handler, DirectReply& reply) {
+namespace {
+bool readDirectly(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId,
+                  ReplyHandler& handler, DirectReply& reply, TypeNameCache* names) {
     reply = DirectReply{};
     try {
         if (xml::checkDocument(xml))
             leave();
-        Reader(xml, served, handler).document(expectedRequestId, reply);
+        Reader(xml, served, handler, names).document(expectedRequestId, reply);
         return true;
     } catch (...) { // Leave, or whatever the handler raised: decodeReply gives the answer
         handler.abandon();
         reply = DirectReply{};
         return false;
     }
+}
+} // namespace
+
+bool readReplyDirectly(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId,
+                       ReplyHandler& handler, DirectReply& reply) {
+    return readDirectly(xml, served, expectedRequestId, handler, reply, nullptr);
+}
+
+bool readReplyDirectly(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId,
+                       ReplyHandler& handler, DirectReply& reply, TypeNameCache& names) {
+    return readDirectly(xml, served, expectedRequestId, handler, reply, &names);
 }
 
 } // namespace qz::tessaro::wire

@@ -45,6 +45,7 @@ private:
     PostOutcome lastOutcome_;
     std::string body_;      // of the request; kept, so that its room serves the next one
     std::string replyRoom_; // the decoder's copy of the reply, kept for the same reason
+    TypeNameCache typeNames_; // the direct reader's
 };
 
 // A new identifier, unique within the process and unlikely to repeat across processes.

@@ -16,6 +16,7 @@
 #include "tessaro/wire/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,9 +88,29 @@ struct DirectReply {
     bool hasResult = false; // else the result is Empty (a fault alone)
 };
 
+// The type names the direct reader has met, each converted once, kept by a caller that reads one
+// reply after another (a few dozen at most; names beyond them are converted for each reply).
+class TypeNameCache {
+public:
+    TypeNameCache();
+    ~TypeNameCache();
+    TypeNameCache(const TypeNameCache&) = delete;
+    TypeNameCache& operator=(const TypeNameCache&) = delete;
+
+    struct Entry;
+    // The entry of a name (its text, without references), made now if there is room; null if not.
+    const Entry* find(std::string_view raw);
+
+private:
+    struct Entries;
+    std::unique_ptr<Entries> entries_;
+};
+
 // Reads `xml` as decodeReply would, giving the result to `handler`; false when the document is
 // one to decode with decodeReply (see the top of this file), with handler.abandon() called.
 bool readReplyDirectly(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId,
                        ReplyHandler& handler, DirectReply& reply);
+bool readReplyDirectly(std::string_view xml, const ServedTypes& served, std::string_view expectedRequestId,
+                       ReplyHandler& handler, DirectReply& reply, TypeNameCache& names);
 
 } // namespace qz::tessaro::wire
