@@ -12,11 +12,19 @@
 // the peak resident set over the call is shown beside it; it also counts pages the C library
 // keeps or maps whole, so it is the rougher of the two.
 //
+// Beside them, the floor that the reply's objects set by themselves: the same records and wrappers
+// made, filled through their own members and released, with no reply read at all. Where that alone
+// takes as long as the bare POST, no reading of the reply can bring the call under twice the POST.
+//
 // Targets: call / bare POST at most 2.0 (wall time); memory at most 3 bytes per byte of reply.
 //   large_reply_bench [--paired_rounds=15] [--paired_batch=N] [--client_cpu=N --service_cpu=M]
 
 #include "CountingAllocator.h"
 #include "HostSession.h"
+#include "qzcom/DispatchProperty.h"
+#include "qzcom/PropertyPut.h"
+#include "tessaro/Identities.h"
+#include "tessaro/Wrappers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,6 +76,75 @@ std::string visitsReply(int count) {
            "<property name=\"Result\" type=\"Variant\"><array>" +
            records + "</array></property></object></result></reply>\n";
 }
+
+// The reply's objects without the reply: `count` Visita records of ten wrappers each, made through the
+// class factories, each wrapper given its text through its own member and set through the record's
+// (qz::PropertyPut), gathered in an array held as the reply holds them; the previous ones released.
+class ObjectsAlone {
+public:
+    explicit ObjectsAlone(int count)
+        : count_(count) {
+        visits_ = factoryOf(u"QZ_VORTAK.Visita");
+        texts_ = factoryOf(progIdWrappedString);
+        const ComPtr<IDispatch> first = createFrom(*visits_);
+        for (const char16_t* name : Names)
+            puts_.push_back(*PropertyPut::find(first.get(), memberId(first.get(), name), DISPATCH_PROPERTYPUTREF, true));
+        for (const char16_t* value : Values)
+            values_.emplace_back(value);
+    }
+
+    void operator()() {
+        held_ = Variant();
+        SafeArray records = SafeArray::vector(VT_VARIANT, 0, static_cast<ULONG>(count_));
+        void* data = nullptr;
+        check(SafeArrayAccessData(records.get(), &data));
+        auto* slots = static_cast<VARIANT*>(data);
+        for (int i = 0; i < count_; ++i) {
+            ComPtr<IDispatch> visit = createFrom(*visits_);
+            for (std::size_t k = 0; k < puts_.size(); ++k) {
+                ComPtr<wrappedString> text;
+                check(texts_->CreateInstance(nullptr, wrappedString::iid, text.putVoid()));
+                check(text->put_Value(values_[k].get()));
+                VARIANT value;
+                VariantInit(&value);
+                value.vt = VT_DISPATCH;
+                value.pdispVal = text.get();
+                check(puts_[k](visit.get(), value));
+            }
+            slots[i].vt = VT_DISPATCH;
+            slots[i].pdispVal = visit.detach();
+        }
+        SafeArrayUnaccessData(records.get());
+        held_ = Variant::fromArray(records.release(), VT_VARIANT);
+    }
+
+private:
+    static constexpr const char16_t* Names[] = {u"idVisita", u"idAtleta", u"dataVisita", u"idSede", u"numeroReferto",
+                                                u"idSport", u"flgPrimaVisita", u"flgIdoneoInPassato",
+                                                u"testoIdoneoInPassato", u"idSocieta"};
+    static constexpr const char16_t* Values[] = {u"V-0000001", u"A-000987", u"2024-03-18", u"S-12", u"R-2024-000001",
+                                                 u"CALCIO", u"S", u"N",
+                                                 u"Idoneo senza limitazioni & controllo tra 12 mesi", u"SOC-0042"};
+
+    static ComPtr<IClassFactory> factoryOf(std::u16string_view progId) {
+        CLSID clsid{};
+        ComPtr<IClassFactory> factory;
+        check(CLSIDFromProgID(std::u16string(progId).c_str(), &clsid));
+        check(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()));
+        return factory;
+    }
+    static ComPtr<IDispatch> createFrom(IClassFactory& factory) {
+        ComPtr<IDispatch> object;
+        check(factory.CreateInstance(nullptr, IID_IDispatch, object.putVoid()));
+        return object;
+    }
+
+    int count_;
+    ComPtr<IClassFactory> visits_, texts_;
+    std::vector<PropertyPut> puts_;
+    std::vector<Bstr> values_;
+    Variant held_;
+};
 
 // A line "Name:   1234 kB" of /proc/self/status, in bytes.
 long long statusBytes(const char* name) {
@@ -167,6 +244,15 @@ void measureTime(int rounds, int batchOption, int clientCpu, int serviceCpu) {
         printPaired("Interface_elencoVisite", result, batch);
         const double ratio = Spread(result.wallRatios).median;
         std::printf("target: call / bare POST at most 2.0: %.3f, %s\n", ratio, verdict(ratio <= 2.0));
+        // The floor, paired with the same POSTs.
+        ObjectsAlone objects(count);
+        const PairedResult floor = runPaired(bare, objects, rounds, batch, 0);
+        const double bareWall = Spread(PairedResult::field(floor.bare, &Batch::wall)).median;
+        const double objectsWall = Spread(PairedResult::field(floor.full, &Batch::wall)).median;
+        std::printf("  the reply's objects alone, made and released without a reply: %.1f us per call, %.3f of "
+                    "the bare POST (rounds %.3f to %.3f): the call can come no nearer the POST than %.3f\n",
+                    objectsWall / 1000, Spread(floor.wallRatios).median, Spread(floor.wallRatios).lowest,
+                    Spread(floor.wallRatios).highest, (bareWall + objectsWall) / bareWall);
     }
 }
 
