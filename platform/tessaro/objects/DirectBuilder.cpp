@@ -23,15 +23,23 @@ const DirectBuilder::Level* DirectBuilder::wrapperProperty() const noexcept {
 }
 
 void DirectBuilder::deliver(Variant value) {
+    VARIANT raw = value.release();
+    deliverRaw(raw);
+}
+
+// The value's ownership goes where the value goes (a property's value is Empty until then).
+void DirectBuilder::deliverRaw(VARIANT& raw) {
     if (levels_.empty()) {
-        result_ = std::move(value);
+        result_ = Variant::attach(raw);
         return;
     }
     Level& level = levels_.back();
-    if (level.type)
-        level.value = std::move(value);
-    else
-        level.elements.push_back(std::move(value));
+    if (level.type) {
+        level.value.raw() = raw;
+        raw.vt = VT_EMPTY;
+    } else {
+        level.elements.push_back(Variant::attach(raw));
+    }
 }
 
 // A wrapper of the kind of the property under way: made here (the wrappers are Tessaro's own), and
@@ -40,12 +48,11 @@ template <class W, class Fill>
 void DirectBuilder::deliverWrapper(Fill&& fill) {
     ComPtr<W> made = make<W>();
     fill(*made);
-    VARIANT raw;
-    VariantInit(&raw);
+    VARIANT raw{};
     raw.vt = VT_DISPATCH;
     raw.pdispVal = made->template as<IDispatch>();
-    made.detach(); // its reference goes to the Variant
-    deliver(Variant::attach(raw));
+    made.detach(); // its reference goes with the value
+    deliverRaw(raw);
 }
 
 void DirectBuilder::emptyValue() {
@@ -73,15 +80,14 @@ void DirectBuilder::nullValue() {
 void DirectBuilder::textValue(const wire::DocumentText& text) {
     if (wrapperProperty())
         return deliverWrapper<WrappedString>([&](WrappedString& w) { w.assignText(text); });
-    VARIANT raw;
-    VariantInit(&raw);
+    VARIANT raw{};
     const std::size_t length = text.utf16Length();
     raw.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(length));
     if (!raw.bstrVal)
         throw std::bad_alloc();
     text.writeUtf16(raw.bstrVal);
     raw.vt = VT_BSTR;
-    deliver(Variant::attach(raw));
+    deliverRaw(raw);
 }
 
 void DirectBuilder::longValue(std::int32_t number) {
@@ -154,7 +160,7 @@ void DirectBuilder::endProperty() {
         !level.byLet ? property.set : level.value.isObject() ? property.letObject : property.let;
     if (!put || FAILED((*put)(level.object.get(), level.value.raw())))
         notDirect();
-    level.value = Variant();
+    VariantClear(&level.value.raw());
 }
 
 void DirectBuilder::abandon() {

@@ -54,6 +54,7 @@ private:
 
     // Where a value goes: the result, the array's elements or the property under way.
     void deliver(Variant value);
+    void deliverRaw(VARIANT& raw);
     // Whether the value under way is that of a wrapper-typed property (a wrapper is made for it).
     const Level* wrapperProperty() const noexcept;
     template <class W, class Fill>

@@ -134,6 +134,7 @@ struct TypeNameCache::Entry : TypeName {};
 struct TypeNameCache::Entries {
     static constexpr std::size_t Most = 64;
     std::deque<Entry> entries; // an entry stays where it is as others are added
+    const Entry* recent[2] = {nullptr, nullptr};
 };
 
 TypeNameCache::TypeNameCache()
@@ -141,15 +142,24 @@ TypeNameCache::TypeNameCache()
 TypeNameCache::~TypeNameCache() = default;
 
 const TypeNameCache::Entry* TypeNameCache::find(std::string_view raw) {
-    for (auto known = entries_->entries.rbegin(); known != entries_->entries.rend(); ++known) {
-        if (known->raw == raw)
-            return &*known;
+    // A reply names one type after another in the same few ways: the two met last are tried first.
+    for (const Entry* recent : entries_->recent) {
+        if (recent && recent->raw == raw)
+            return recent;
     }
-    if (entries_->entries.size() == Entries::Most)
-        return nullptr;
-    Entry& entry = entries_->entries.emplace_back();
-    entry.make(raw, false);
-    return &entry;
+    const Entry* found = nullptr;
+    for (auto known = entries_->entries.rbegin(); known != entries_->entries.rend() && !found; ++known) {
+        if (known->raw == raw)
+            found = &*known;
+    }
+    if (!found && entries_->entries.size() < Entries::Most) {
+        Entry& entry = entries_->entries.emplace_back();
+        entry.make(raw, false);
+        found = &entry;
+    }
+    entries_->recent[1] = entries_->recent[0];
+    entries_->recent[0] = found;
+    return found;
 }
 
 namespace {
