@@ -46,6 +46,7 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 class HeldBackStream : public httplib::Stream {
 public:
     static constexpr std::size_t LargePiece = 16 * 1024;
+    static constexpr std::chrono::microseconds WatchedAwake{200};
 
     HeldBackStream(int sock, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout)
         : sock_(sock)
@@ -114,11 +115,18 @@ public:
     socket_t socket() const override { return sock_; }
 
     // Whether another request has arrived, already in the buffer or on the socket; false after
-    // the keep-alive time or once the server stops.
+    // the keep-alive time or once the server stops. The socket is watched without sleeping for a
+    // moment first: a client that sends one request after another is then answered without the
+    // time it takes to wake a sleeping thread (on a virtual machine, as long as the answer itself).
     bool awaitRequest(const std::atomic<socket_t>& server, std::chrono::milliseconds keepAlive) {
         if (start_ < end_)
             return true;
-        const auto deadline = std::chrono::steady_clock::now() + keepAlive;
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto watched = now + WatchedAwake; std::chrono::steady_clock::now() < watched;) {
+            if (waitFor(sock_, POLLIN, std::chrono::milliseconds(0)))
+                return true;
+        }
+        const auto deadline = now + keepAlive;
         while (server != INVALID_SOCKET) {
             if (waitFor(sock_, POLLIN, std::chrono::milliseconds(10)))
                 return true;

@@ -4,7 +4,8 @@
 // comes), so that the status line, the headers and the body leave in one write. (cpp-httplib
 // writes the headers and the body of a response separately; with TCP_NODELAY every write is a
 // packet of its own and wakes the client once more.) Requests are read and handled by
-// cpp-httplib as ever. A kept-alive connection ends as soon as the server stops.
+// cpp-httplib as ever. A kept-alive connection is watched for 0.2 ms after each answer before
+// its thread sleeps on it, and ends as soon as the server stops.
 
 #include <httplib.h>
 

@@ -3,6 +3,8 @@
 #include "qzcom/Text.h"
 #include "tessaro/wire/Base64.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -20,8 +22,17 @@ void appendEscapedUnit(std::string& out, char16_t unit) {
         out += HexDigits[(unit >> shift) & 0xF];
 }
 
+// The ASCII characters a JSON string holds as they are.
+constexpr std::array<bool, 128> plainCharacters() {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}
+constexpr auto PlainCharacters = plainCharacters();
+
 bool standsForItself(char16_t c) {
-    return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\';
+    return c < 0x80 && PlainCharacters[c];
 }
 
 // Unpaired surrogates stay as \uXXXX escapes, so the text is kept exactly.
@@ -33,10 +44,14 @@ void appendString(std::string& out, std::u16string_view text) {
         while (end < text.size() && standsForItself(text[end]))
             ++end;
         if (end > i) {
-            const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            for (std::size_t k = i; k < end; ++k)
-                out[at + (k - i)] = static_cast<char>(text[k]);
+            char chunk[64];
+            for (std::size_t k = i; k < end;) {
+                const std::size_t n = std::min(end - k, sizeof chunk);
+                for (std::size_t j = 0; j < n; ++j)
+                    chunk[j] = static_cast<char>(text[k + j]);
+                out.append(chunk, n);
+                k += n;
+            }
             i = end - 1;
             continue;
         }
@@ -89,7 +104,10 @@ struct JsonWriter {
     void operator()(const wire::Empty&) const { out += "null"; }
     void operator()(const wire::Null&) const { out += "null"; }
     void operator()(const std::u16string& text) const { appendString(out, text); }
-    void operator()(std::int32_t number) const { out += std::to_string(number); }
+    void operator()(std::int32_t number) const {
+        char digits[16];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    }
     void operator()(double number) const {
         if (std::isnan(number)) {
             out += "\"NaN\"";
@@ -148,7 +166,10 @@ std::string requestJson(const wire::Request& request) {
         const wire::Parameter& parameter = request.parameters[i];
         if (i > 0)
             out += ", ";
-        out += "{\"slot\": " + std::to_string(parameter.slot) + ", \"name\": ";
+        out += "{\"slot\": ";
+        char digits[16];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, parameter.slot).ptr);
+        out += ", \"name\": ";
         appendString(out, parameter.name);
         out += ", \"type\": ";
         appendString(out, parameter.typeName);
@@ -171,7 +192,8 @@ RequestLog::~RequestLog() {
 }
 
 void RequestLog::append(const wire::Request& request) {
-    const std::string line = requestJson(request) + "\n";
+    std::string line = requestJson(request);
+    line += '\n';
     const std::lock_guard lock(mutex_);
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fflush(file_);

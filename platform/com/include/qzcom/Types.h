@@ -2,6 +2,8 @@
 // The platform's scalar types, GUIDs and result codes, in the global namespace because the
 // system's code speaks in these names.
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,7 +38,11 @@ struct GUID {
     std::uint16_t Data2;
     std::uint16_t Data3;
     std::uint8_t Data4[8];
-    friend constexpr bool operator==(const GUID&, const GUID&) = default;
+    // As two 64-bit halves: member by member it takes eleven comparisons, and QueryInterface makes many.
+    friend constexpr bool operator==(const GUID& a, const GUID& b) {
+        using Halves = std::array<std::uint64_t, 2>;
+        return std::bit_cast<Halves>(a) == std::bit_cast<Halves>(b);
+    }
 };
 using IID = GUID;
 using CLSID = GUID;

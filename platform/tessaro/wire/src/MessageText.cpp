@@ -26,6 +26,8 @@ std::u16string printableText(std::u16string_view text, std::size_t limit) {
     std::u16string out(text.substr(0, kept));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const char16_t c = out[i];
+        if (c >= 0x20 && c < 0x7F) // printable ASCII, the usual case
+            continue;
         if (isHighSurrogate(c) && i + 1 < out.size() && isLowSurrogate(out[i + 1]))
             ++i; // a pair
         else if (breaksTheLine(c) || isHighSurrogate(c) || isLowSurrogate(c))

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qz::tessaro::wire::xml {
 
@@ -50,6 +53,32 @@ bool isPlain(char16_t c) noexcept {
 namespace {
 // Writes the plain units from text[from] on, one byte each, gathered in chunks; gives the index of
 // the first unit that is not plain.
+// Whether the 8 units at `from` are all plain; if so, they are written at `to`, a byte each.
+bool narrowEight(const char16_t* from, char* to) noexcept {
+#if defined(__SSE2__)
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // Plain: from 0x20 to 0x7E, and none of & < > ".
+    const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(units, _mm_set1_epi16(0x20)),
+                                         _mm_cmpgt_epi16(units, _mm_set1_epi16(0x7E)));
+    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('&')),
+                                                      _mm_cmpeq_epi16(units, _mm_set1_epi16('<'))),
+                                         _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('>')),
+                                                      _mm_cmpeq_epi16(units, _mm_set1_epi16('"'))));
+    if (_mm_movemask_epi8(_mm_or_si128(outside, special)) != 0)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(units, units));
+    return true;
+#else
+    for (int k = 0; k < 8; ++k) {
+        if (!isPlain(from[k]))
+            return false;
+    }
+    for (int k = 0; k < 8; ++k)
+        to[k] = static_cast<char>(from[k]);
+    return true;
+#endif
+}
+
 std::size_t appendPlain(std::string& out, std::u16string_view text, std::size_t from) {
     const char16_t* from16 = text.data() + from;
     const char16_t* const end = text.data() + text.size();
@@ -57,6 +86,10 @@ std::size_t appendPlain(std::string& out, std::u16string_view text, std::size_t 
         char chunk[128];
         char* to = chunk;
         const char16_t* const stop = from16 + std::min<std::ptrdiff_t>(end - from16, sizeof chunk);
+        while (stop - from16 >= 8 && narrowEight(from16, to)) {
+            from16 += 8;
+            to += 8;
+        }
         while (from16 < stop && isPlain(*from16))
             *to++ = static_cast<char>(*from16++);
         out.append(chunk, static_cast<std::size_t>(to - chunk));
