@@ -24,13 +24,21 @@ ComPtr<_Parametro> ParameterClass::create() {
     return parameter;
 }
 
+BSTR ParameterClass::text(std::u16string_view tableText) {
+    auto [at, added] = texts_.try_emplace(tableText.data(), tableText.size(), Bstr());
+    if (added || at->second.first != tableText.size()) {
+        at->second = {tableText.size(), Bstr(tableText)};
+    }
+    return at->second.second.get();
+}
+
 ComPtr<_Parametro> newParameter(ParameterClass& parameters, std::u16string_view typeName,
                                 std::u16string_view wireName, const Variant& value) {
     ComPtr<_Parametro> parameter = parameters.create();
-    check(parameter->put_TypeName(Bstr(typeName).get()), libraryName);
-    check(parameter->put_WireName(Bstr(wireName).get()), libraryName);
+    check(parameter->put_TypeName(parameters.text(typeName)), libraryName);
+    check(parameter->put_WireName(parameters.text(wireName)), libraryName);
     check(parameter->put_Value(value.raw()), libraryName);
-    check(parameter->put_AuxText(Bstr(u"").get()), libraryName);
+    check(parameter->put_AuxText(parameters.text(u"")), libraryName);
     check(parameter->put_AuxNumber(0), libraryName);
     return parameter;
 }

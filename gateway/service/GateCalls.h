@@ -10,6 +10,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace qz::gateway {
 
@@ -20,13 +22,16 @@ class ParameterClass {
 public:
     // Error 429 when the class or the object cannot be made.
     ComPtr<_Parametro> create();
+    // A BSTR of a text of the operation table (constant data, which stays where it is), made once.
+    BSTR text(std::u16string_view tableText);
 
 private:
     ComPtr<IClassFactory> factory_;
+    std::unordered_map<const char16_t*, std::pair<std::size_t, Bstr>> texts_;
 };
 
 // A new parameter object of the framework, given in this order its type name, wire name,
-// value, auxiliary text (empty) and auxiliary number (0).
+// value, auxiliary text (empty) and auxiliary number (0). The names are texts of the operation table.
 ComPtr<_Parametro> newParameter(ParameterClass& parameters, std::u16string_view typeName,
                                 std::u16string_view wireName, const Variant& value);
 
