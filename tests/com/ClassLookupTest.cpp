@@ -1,0 +1,80 @@
+// Classes found by ProgID and CLSID among the loaded modules: without regard to case, the module
+// loaded first before a later one, and never a class of a module that has gone or a name that
+// has changed since an earlier look-up.
+
+#include "TestSupport.h"
+#include "qzcom/Com.h"
+
+namespace {
+
+using qz::ClassEntry;
+using qz::Module;
+
+// A module of the test's own, as a library's registrations fill one.
+struct TestModule {
+    char anchor = 0;
+    Module module{&anchor};
+
+    void add(std::u16string name, const CLSID& clsid, std::uint32_t flags = qz::TypeFlags::Creatable,
+             std::u16string progId = u"") {
+        ClassEntry entry;
+        entry.name = std::move(name);
+        entry.clsid = clsid;
+        entry.typeFlags = flags;
+        entry.progId = std::move(progId);
+        entry.create = &qz::createInstanceOf<Counted>;
+        module.addClass(std::move(entry));
+    }
+};
+
+const CLSID First = qz::guid("{0A6F2B52-1D1B-4E55-9A31-7B4C2E1D9F01}");
+const CLSID Second = qz::guid("{0A6F2B52-1D1B-4E55-9A31-7B4C2E1D9F02}");
+const CLSID Third = qz::guid("{0A6F2B52-1D1B-4E55-9A31-7B4C2E1D9F03}");
+
+CLSID clsidOf(const char16_t* progId) {
+    CLSID clsid{};
+    return CLSIDFromProgID(progId, &clsid) == S_OK ? clsid : CLSID{};
+}
+
+TEST(ClassLookup, ProgIdsMatchWithoutRegardToCaseAndFollowTheLibraryName) {
+    TestModule lib;
+    lib.add(u"Caff\u00e8", First);
+    lib.add(u"Other", Second, qz::TypeFlags::Creatable, u"Given.ProgId");
+    EXPECT_EQ(clsidOf(u"Caff\u00e8"), First); // no library name yet: the class name alone
+    lib.module.setTypeLibrary(u"LookupTest", qz::guid("{0A6F2B52-1D1B-4E55-9A31-7B4C2E1D9F00}"), {1, 0});
+    EXPECT_EQ(clsidOf(u"lookuptest.CAFF\u00c8"), First);
+    EXPECT_EQ(clsidOf(u"LookupTest.Caff\u00e8"), First);
+    EXPECT_EQ(clsidOf(u"Caff\u00e8"), CLSID{});
+    EXPECT_EQ(clsidOf(u"given.progid"), Second);
+    lib.add(u"Later", Third); // a class added after the look-ups
+    EXPECT_EQ(clsidOf(u"LOOKUPTEST.later"), Third);
+    EXPECT_EQ(lib.module.findClass(Third)->name, u"Later");
+}
+
+TEST(ClassLookup, TheModuleLoadedFirstWinsUntilItGoes) {
+    auto first = std::make_unique<TestModule>();
+    first->add(u"Shared", First, qz::TypeFlags::Creatable, u"Lookup.Shared");
+    TestModule second;
+    second.add(u"Shared", Second, qz::TypeFlags::Creatable, u"Lookup.Shared");
+    EXPECT_EQ(clsidOf(u"Lookup.Shared"), First);
+    EXPECT_EQ(clsidOf(u"Lookup.Shared"), First); // asked again, as a host does
+    first.reset();
+    EXPECT_EQ(clsidOf(u"Lookup.Shared"), Second);
+}
+
+TEST(ClassLookup, ACreateGivesWhatTheClassFactoryWouldGive) {
+    TestModule lib;
+    lib.add(u"Made", First, qz::TypeFlags::Creatable, u"Lookup.Made");
+    lib.add(u"HandedOut", Second, 0, u"Lookup.HandedOut");
+    qz::ComPtr<ICounted> made;
+    ASSERT_EQ(CoCreateInstance(First, nullptr, CLSCTX_INPROC_SERVER, ICounted::iid, made.putVoid()), S_OK);
+    EXPECT_EQ(static_cast<Counted*>(made.get())->refs(), 1u);
+    void* none = &lib;
+    EXPECT_EQ(CoCreateInstance(Second, nullptr, CLSCTX_INPROC_SERVER, ICounted::iid, &none), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(none, nullptr);
+    qz::ComPtr<ICounted> outer = qz::make<Counted>();
+    EXPECT_EQ(CoCreateInstance(First, outer.get(), CLSCTX_INPROC_SERVER, ICounted::iid, &none), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(CoCreateInstance(First, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &none), E_NOINTERFACE);
+}
+
+} // namespace
