@@ -102,6 +102,30 @@ TEST_F(Service, AnswersFromTheRepliesFolder) {
     EXPECT_EQ(builtIn.reply, (Reply{"named-7", std::nullopt, Object{u"QZ_VORTAK.VortakResponse", {}}}));
 }
 
+// The service keeps the files it read; whatever a test changes between two calls, the second sees.
+TEST_F(Service, AFileChangedBetweenCallsIsReadAgain) {
+    const auto text = [](const std::u16string& s) { return encodeReply(Reply{"", std::nullopt, Value(s)}); };
+    Client client(configuration(), served);
+    reply("login.xml", text(u"one"));
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"one"));
+    reply("login.xml", text(u"two")); // the same size, at once: no time stamp tells them apart
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"two"));
+    writeFile(folder / "next.xml", text(u"three"));
+    std::filesystem::rename(folder / "next.xml", replies / "login.xml");
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"three"));
+    reply("login.status", "503");
+    EXPECT_EQ(callError(client, request(u"login")).number(), err::HttpStatus);
+    std::filesystem::remove(replies / "login.status");
+    std::filesystem::remove(replies / "login.xml");
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(Object{u"QZ_VORTAK.VortakResponse", {}}));
+    // A link is followed at every request: its target may change outside the folder.
+    writeFile(folder / "target.xml", text(u"linked"));
+    std::filesystem::create_symlink(folder / "target.xml", replies / "login.xml");
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"linked"));
+    writeFile(folder / "target.xml", text(u"linked again"));
+    EXPECT_EQ(client.call(request(u"login")).reply.result, Value(u"linked again"));
+}
+
 TEST_F(Service, RefusesAMalformedRequestWithoutRecordingIt) {
     Transport raw(configuration());
     const PostOutcome outcome = raw.post("<request version=\"1\" operation=\"x\">");
