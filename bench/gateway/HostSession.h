@@ -63,7 +63,8 @@ struct HostSession {
         vortak = createObject<IDispatch>(u"QZ_VORTAK.C_QZ_VORTAK");
         putProperty(vortak.get(), u"PercorsoXML", Variant::fromString(fromUtf8(loopback.folder.string())));
         putProperty(vortak.get(), u"NomeFileXML", Variant::fromString(u"gateway.xml"));
-        putProperty(vortak.get(), u"PercorsoLOG", Variant::fromString(fromUtf8((loopback.folder / "log").string())));
+        putProperty(vortak.get(), u"PercorsoLOG",
+                    Variant::fromString(fromUtf8((loopback.folder / "log").string())));
         callMethod(vortak.get(), u"InizializzazioneQZ");
         stub = getProperty(vortak.get(), u"QZ_Stub").toObject();
         if (!stub)
@@ -89,8 +90,8 @@ inline std::string sameRequest(std::u16string_view operation, const std::vector<
         if (const auto* text = std::get_if<std::u16string>(&argument.value))
             request.parameters.push_back({slot++, argument.name, u"Tessaro.wrappedString", *text});
         else
-            request.parameters.push_back(
-                {slot++, argument.name, u"Tessaro.wrappedLong", std::int32_t{std::get<LONG>(argument.value)}});
+            request.parameters.push_back({slot++, argument.name, u"Tessaro.wrappedLong",
+                                          std::int32_t{std::get<LONG>(argument.value)}});
     }
     return wire::encodeRequest(request);
 }
@@ -147,13 +148,14 @@ private:
     // CreateObject("Tessaro.wrapped...") and a let of its Value, as the host's script says.
     Variant wrapperOf(const HostValue& value) const {
         const bool isText = std::holds_alternative<std::u16string>(value);
-        ComPtr<IDispatch> wrapper = createObject<IDispatch>(isText ? u"Tessaro.wrappedString" : u"Tessaro.wrappedLong");
+        ComPtr<IDispatch> wrapper =
+            createObject<IDispatch>(isText ? u"Tessaro.wrappedString" : u"Tessaro.wrappedLong");
         Variant content = isText ? Variant::fromString(std::get<std::u16string>(value))
                                  : Variant::fromInt32(std::get<LONG>(value));
         DISPID put = DISPID_PROPERTYPUT;
         DISPPARAMS params{content.get(), &put, 1, 1};
-        if (FAILED(wrapper->Invoke(isText ? textValue_ : numberValue_, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params,
-                                   nullptr, nullptr, nullptr)))
+        if (FAILED(wrapper->Invoke(isText ? textValue_ : numberValue_, IID_NULL, 0, DISPATCH_PROPERTYPUT,
+                                   &params, nullptr, nullptr, nullptr)))
             throw std::runtime_error("cannot fill a wrapper");
         return Variant::fromObject(wrapper.get());
     }

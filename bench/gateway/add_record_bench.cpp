@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     const int clientCpu = takeOption(arguments, "--client_cpu", -1);
     const int serviceCpu = takeOption(arguments, "--service_cpu", -1);
     if (arguments.size() > 1) {
-        std::fprintf(stderr, "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
                      argv[0]);
         return 2;
     }

@@ -65,7 +65,8 @@ std::string visitsReply(int count) {
         records += textProperty("idSport", "CALCIO");
         records += textProperty("flgPrimaVisita", "S");
         records += textProperty("flgIdoneoInPassato", "N");
-        records += textProperty("testoIdoneoInPassato", "Idoneo senza limitazioni &amp; controllo tra 12 mesi");
+        records +=
+            textProperty("testoIdoneoInPassato", "Idoneo senza limitazioni &amp; controllo tra 12 mesi");
         records += textProperty("idSocieta", "SOC-0042");
         records += "</object>";
     }
@@ -88,7 +89,8 @@ public:
         texts_ = factoryOf(progIdWrappedString);
         const ComPtr<IDispatch> first = createFrom(*visits_);
         for (const char16_t* name : Names)
-            puts_.push_back(*PropertyPut::find(first.get(), memberId(first.get(), name), DISPATCH_PROPERTYPUTREF, true));
+            puts_.push_back(
+                *PropertyPut::find(first.get(), memberId(first.get(), name), DISPATCH_PROPERTYPUTREF, true));
         for (const char16_t* value : Values)
             values_.emplace_back(value);
     }
@@ -119,12 +121,21 @@ public:
     }
 
 private:
-    static constexpr const char16_t* Names[] = {u"idVisita", u"idAtleta", u"dataVisita", u"idSede", u"numeroReferto",
-                                                u"idSport", u"flgPrimaVisita", u"flgIdoneoInPassato",
-                                                u"testoIdoneoInPassato", u"idSocieta"};
-    static constexpr const char16_t* Values[] = {u"V-0000001", u"A-000987", u"2024-03-18", u"S-12", u"R-2024-000001",
-                                                 u"CALCIO", u"S", u"N",
-                                                 u"Idoneo senza limitazioni & controllo tra 12 mesi", u"SOC-0042"};
+    static constexpr const char16_t* Names[] = {
+        u"idVisita",       u"idAtleta",           u"dataVisita",
+        u"idSede",         u"numeroReferto",      u"idSport",
+        u"flgPrimaVisita", u"flgIdoneoInPassato", u"testoIdoneoInPassato",
+        u"idSocieta"};
+    static constexpr const char16_t* Values[] = {u"V-0000001",
+                                                 u"A-000987",
+                                                 u"2024-03-18",
+                                                 u"S-12",
+                                                 u"R-2024-000001",
+                                                 u"CALCIO",
+                                                 u"S",
+                                                 u"N",
+                                                 u"Idoneo senza limitazioni & controllo tra 12 mesi",
+                                                 u"SOC-0042"};
 
     static ComPtr<IClassFactory> factoryOf(std::u16string_view progId) {
         CLSID clsid{};
@@ -196,8 +207,9 @@ void measureMemory(int count, int clientCpu, int serviceCpu) {
         throw std::runtime_error("the bare POST did not get the reply");
     std::printf("%d records, reply of %.0f bytes: peak memory added per byte of reply: stub call %.2f "
                 "(resident set %.2f), bare POST %.2f (resident set %.2f); target at most 3: %s\n",
-                count, bytes, static_cast<double>(stub.heap) / bytes, static_cast<double>(stub.resident) / bytes,
-                static_cast<double>(post.heap) / bytes, static_cast<double>(post.resident) / bytes,
+                count, bytes, static_cast<double>(stub.heap) / bytes,
+                static_cast<double>(stub.resident) / bytes, static_cast<double>(post.heap) / bytes,
+                static_cast<double>(post.resident) / bytes,
                 verdict(static_cast<double>(stub.heap) / bytes <= 3));
     std::fflush(stdout);
 }
@@ -249,10 +261,11 @@ void measureTime(int rounds, int batchOption, int clientCpu, int serviceCpu) {
         const PairedResult floor = runPaired(bare, objects, rounds, batch, 0);
         const double bareWall = Spread(PairedResult::field(floor.bare, &Batch::wall)).median;
         const double objectsWall = Spread(PairedResult::field(floor.full, &Batch::wall)).median;
-        std::printf("  the reply's objects alone, made and released without a reply: %.1f us per call, %.3f of "
-                    "the bare POST (rounds %.3f to %.3f): the call can come no nearer the POST than %.3f\n",
-                    objectsWall / 1000, Spread(floor.wallRatios).median, Spread(floor.wallRatios).lowest,
-                    Spread(floor.wallRatios).highest, (bareWall + objectsWall) / bareWall);
+        std::printf(
+            "  the reply's objects alone, made and released without a reply: %.1f us per call, %.3f of "
+            "the bare POST (rounds %.3f to %.3f): the call can come no nearer the POST than %.3f\n",
+            objectsWall / 1000, Spread(floor.wallRatios).median, Spread(floor.wallRatios).lowest,
+            Spread(floor.wallRatios).highest, (bareWall + objectsWall) / bareWall);
     }
 }
 
@@ -265,7 +278,8 @@ int main(int argc, char** argv) {
     const int clientCpu = takeOption(arguments, "--client_cpu", -1);
     const int serviceCpu = takeOption(arguments, "--service_cpu", -1);
     if (arguments.size() > 1) {
-        std::fprintf(stderr, "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
                      argv[0]);
         return 2;
     }

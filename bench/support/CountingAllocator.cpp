@@ -67,7 +67,8 @@ void* calloc(std::size_t count, std::size_t size) {
 
 void* realloc(void* block, std::size_t size) {
     const bool wasCounting = counting.load(std::memory_order_relaxed);
-    const long long before = block != nullptr && wasCounting ? static_cast<long long>(malloc_usable_size(block)) : 0;
+    const long long before =
+        block != nullptr && wasCounting ? static_cast<long long>(malloc_usable_size(block)) : 0;
     void* moved = __libc_realloc(block, size);
     if (moved == nullptr && size != 0)
         return nullptr; // the old block stays as it was

@@ -80,7 +80,9 @@ inline double ownProcessorTime() {
 inline std::pair<double, double> ownUserAndSystemTime() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto ns = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_usec) * 1e3; };
+    const auto ns = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_usec) * 1e3;
+    };
     return {ns(usage.ru_utime), ns(usage.ru_stime)};
 }
 
@@ -174,7 +176,8 @@ Batch runBatch(Call& call, int calls, pid_t service) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i)
         call();
-    const double wall = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double cpu = ownProcessorTime() - cpuBefore;
     const auto [userAfter, systemAfter] = ownUserAndSystemTime();
     const double serviceCpu = service > 0 ? processorTimeOf(service) - serviceBefore : 0;

@@ -129,10 +129,10 @@ struct SixParameters {
 
     SixParameters(IClassFactory& parameters, const HostObjects& host) {
         static const Bstr types[] = {Bstr(u"Tessaro.wrappedString"), Bstr(u"Tessaro.wrappedLong"),
-                                     Bstr(u"QZ_VORTAK.TestRecord"), Bstr(u"Tessaro.wrappedString"),
+                                     Bstr(u"QZ_VORTAK.TestRecord"),  Bstr(u"Tessaro.wrappedString"),
                                      Bstr(u"Tessaro.wrappedDouble"), Bstr(u"Tessaro.wrappedLong")};
-        static const Bstr names[] = {Bstr(u"userId"), Bstr(u"sessionId"), Bstr(u"visita"),
-                                     Bstr(u"codSport"), Bstr(u"importo"), Bstr(u"forzaInserimento")};
+        static const Bstr names[] = {Bstr(u"userId"),   Bstr(u"sessionId"), Bstr(u"visita"),
+                                     Bstr(u"codSport"), Bstr(u"importo"),   Bstr(u"forzaInserimento")};
         static const Bstr empty(u"");
         for (LONG i = 0; i < 6; ++i) {
             ComPtr<_Parametro> p;

@@ -2,8 +2,8 @@
 
 namespace qz::gateway::WsHelper {
 
-ComPtr<_Parametro> makeParameter(ParameterClass& parameters, std::u16string_view wireName, const Variant& value,
-                                 std::u16string_view typeName) {
+ComPtr<_Parametro> makeParameter(ParameterClass& parameters, std::u16string_view wireName,
+                                 const Variant& value, std::u16string_view typeName) {
     if (!value.isObject())
         throw vortak::libraryError(err::ObjectRequired);
     return newParameter(parameters, typeName, wireName, value);

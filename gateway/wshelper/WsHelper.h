@@ -9,8 +9,8 @@ namespace qz::gateway::WsHelper {
 // The parameter procedure: a new parameter object with its five settings (type name, wire
 // name, value, empty auxiliary text, auxiliary number 0). value must hold an object reference.
 // The objects come from `parameters`, which the caller keeps from call to call.
-ComPtr<_Parametro> makeParameter(ParameterClass& parameters, std::u16string_view wireName, const Variant& value,
-                                 std::u16string_view typeName);
+ComPtr<_Parametro> makeParameter(ParameterClass& parameters, std::u16string_view wireName,
+                                 const Variant& value, std::u16string_view typeName);
 
 // The reply procedure: the error capture into codErr and desErr, then the reply as a
 // VortakResponse, or null for no result object and a Null or Empty value.

@@ -70,10 +70,12 @@ TEST(ClassLookup, ACreateGivesWhatTheClassFactoryWouldGive) {
     ASSERT_EQ(CoCreateInstance(First, nullptr, CLSCTX_INPROC_SERVER, ICounted::iid, made.putVoid()), S_OK);
     EXPECT_EQ(static_cast<Counted*>(made.get())->refs(), 1u);
     void* none = &lib;
-    EXPECT_EQ(CoCreateInstance(Second, nullptr, CLSCTX_INPROC_SERVER, ICounted::iid, &none), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(CoCreateInstance(Second, nullptr, CLSCTX_INPROC_SERVER, ICounted::iid, &none),
+              CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(none, nullptr);
     qz::ComPtr<ICounted> outer = qz::make<Counted>();
-    EXPECT_EQ(CoCreateInstance(First, outer.get(), CLSCTX_INPROC_SERVER, ICounted::iid, &none), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(CoCreateInstance(First, outer.get(), CLSCTX_INPROC_SERVER, ICounted::iid, &none),
+              CLASS_E_NOAGGREGATION);
     EXPECT_EQ(CoCreateInstance(First, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &none), E_NOINTERFACE);
 }
 

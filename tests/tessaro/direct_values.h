@@ -30,7 +30,8 @@ public:
     }
     void endObject() override { deliver(take().object); }
     void beginProperty(const DocumentText& name, const DeclaredType& type) override {
-        levels_.push_back(Level{Level::Property, {}, {}, Property{name.utf16(), std::u16string(type.name), {}}});
+        levels_.push_back(
+            Level{Level::Property, {}, {}, Property{name.utf16(), std::u16string(type.name), {}}});
     }
     void endProperty() override {
         Property property = std::move(take().property);

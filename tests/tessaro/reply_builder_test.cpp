@@ -53,8 +53,10 @@ public:
     SafeArray file;
 };
 
-const ClassRegistration<TestHolder> holder{u"TestHolder", guid("{1E0F6C2B-58A4-4B7E-8D33-7F2C9A41B5E6}"),
-                                           TypeFlags::Creatable, {u"QZ_VORTAK.TestHolder", {}}};
+const ClassRegistration<TestHolder> holder{u"TestHolder",
+                                           guid("{1E0F6C2B-58A4-4B7E-8D33-7F2C9A41B5E6}"),
+                                           TypeFlags::Creatable,
+                                           {u"QZ_VORTAK.TestHolder", {}}};
 
 std::string describe(const Variant& value);
 
@@ -115,11 +117,14 @@ const std::string Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply ver
 
 std::string record(const std::string& code, const std::string& attachment) {
     return "<object type=\"QZ_VORTAK.TestRecord\">"
-           "<property name=\"codice\" type=\"Tessaro.wrappedString\"><string>" + code + "</string></property>"
+           "<property name=\"codice\" type=\"Tessaro.wrappedString\"><string>" +
+           code +
+           "</string></property>"
            "<property name=\"eta\" type=\"Tessaro.wrappedLong\"><long>31</long></property>"
            "<property name=\"peso\" type=\"Tessaro.wrappedDouble\"><null/></property>"
            "<property name=\"password\" type=\"Tessaro.wrappedString\"><empty/></property>"
-           "<property name=\"allegato\" type=\"Variant\">" + attachment + "</property></object>";
+           "<property name=\"allegato\" type=\"Variant\">" +
+           attachment + "</property></object>";
 }
 
 struct Shape {
@@ -129,24 +134,28 @@ struct Shape {
 
 const Shape Shapes[] = {
     {"records inside arrays inside records",
-     Head + "<result><object type=\"QZ_VORTAK.VortakResponse\">"
-            "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
-            "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string>a &amp; \xC3\xA8</string></property>"
-            "<property name=\"Result\" type=\"Variant\"><array>" +
+     Head +
+         "<result><object type=\"QZ_VORTAK.VortakResponse\">"
+         "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
+         "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string>a &amp; "
+         "\xC3\xA8</string></property>"
+         "<property name=\"Result\" type=\"Variant\"><array>" +
          record("V-1", "<array>" + record("V-1.1", "<null/>") + "<empty/><long>-7</long></array>") +
          record("V-2", "<double>74.5</double>") +
          "<object type=\"QZ_VORTAK.TestHolder\"><property name=\"inner\" type=\"QZ_VORTAK.TestRecord\">" +
          record("V-3", "<string/>") +
          "</property><property name=\"file\" type=\"Variant\"><bytes>AAEC/w==</bytes></property></object>"
-         "<object type=\"QZ_VORTAK.TestHolder\"><property name=\"inner\" type=\"QZ_VORTAK.TestRecord\"><empty/>"
+         "<object type=\"QZ_VORTAK.TestHolder\"><property name=\"inner\" "
+         "type=\"QZ_VORTAK.TestRecord\"><empty/>"
          "</property></object></array></property></object></result></reply>"},
     {"Null and Empty in a response",
      Head + "<result><object type=\"QZ_VORTAK.VortakResponse\">"
             "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><null/></property>"
             "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><empty/></property>"
             "<property name=\"Result\" type=\"Variant\"><null/></property></object></result></reply>"},
-    {"a Variant of bytes", Head + "<result><object type=\"QZ_VORTAK.VortakResponse\"><property name=\"Result\" "
-                                  "type=\"Variant\"><bytes>3q2+7w==</bytes></property></object></result></reply>"},
+    {"a Variant of bytes",
+     Head + "<result><object type=\"QZ_VORTAK.VortakResponse\"><property name=\"Result\" "
+            "type=\"Variant\"><bytes>3q2+7w==</bytes></property></object></result></reply>"},
     {"a fault with a response", Head + "<fault>Sessione scaduta</fault><result><object type=\"QZ_VORTAK."
                                        "VortakResponse\"/></result></reply>"},
     {"an Empty result", Head + "<result><empty/></result></reply>"},
@@ -164,7 +173,8 @@ TEST(ReplyObjects, TheDirectPathBuildsWhatTheDecodedReplyBuilds) {
         ClassCache classes;
         DirectBuilder builder(classes);
         wire::DirectReply direct;
-        ASSERT_TRUE(wire::readReplyDirectly(shape.document, servedTypes(), {}, builder, direct)) << shape.name;
+        ASSERT_TRUE(wire::readReplyDirectly(shape.document, servedTypes(), {}, builder, direct))
+            << shape.name;
         EXPECT_EQ(describe(builder.takeResult()), describe(decodedAndBuilt(shape.document))) << shape.name;
     }
 }
@@ -178,24 +188,27 @@ TEST(ReplyObjects, TheDescriptionComparedShowsEveryValue) {
     const std::string inner =
         "_TestRecord{codice=wrappedString{Value=\"V-1.1\" IsNull=False } eta=wrappedLong{Value=long 31 "
         "IsNull=False } peso=wrappedDouble{Value=double 0 IsNull=True } password=Nothing allegato=Null }";
-    EXPECT_EQ(describe(builder.takeResult()),
-              "_TestResponse{ErrorCode=wrappedLong{Value=long 0 IsNull=False } ErrorDescr=wrappedString{Value=\"a & "
-              "\xC3\xA8\" IsNull=False } Result=array from 0[_TestRecord{codice=wrappedString{Value=\"V-1\" "
-              "IsNull=False } eta=wrappedLong{Value=long 31 IsNull=False } peso=wrappedDouble{Value=double 0 "
-              "IsNull=True } password=Nothing allegato=array from 0[" +
-                  inner +
-                  ", Empty, long -7, ] }, _TestRecord{codice=wrappedString{Value=\"V-2\" IsNull=False } "
-                  "eta=wrappedLong{Value=long 31 IsNull=False } peso=wrappedDouble{Value=double 0 IsNull=True } "
-                  "password=Nothing allegato=double 74.5 }, _TestHolder{inner=_TestRecord{codice=wrappedString{"
-                  "Value=\"V-3\" IsNull=False } eta=wrappedLong{Value=long 31 IsNull=False } peso=wrappedDouble{"
-                  "Value=double 0 IsNull=True } password=Nothing allegato=\"\" } file=bytes(0 1 2 255 ) }, "
-                  "_TestHolder{inner=Nothing file=no array }, ] }");
+    EXPECT_EQ(
+        describe(builder.takeResult()),
+        "_TestResponse{ErrorCode=wrappedLong{Value=long 0 IsNull=False } ErrorDescr=wrappedString{Value=\"a "
+        "& "
+        "\xC3\xA8\" IsNull=False } Result=array from 0[_TestRecord{codice=wrappedString{Value=\"V-1\" "
+        "IsNull=False } eta=wrappedLong{Value=long 31 IsNull=False } peso=wrappedDouble{Value=double 0 "
+        "IsNull=True } password=Nothing allegato=array from 0[" +
+            inner +
+            ", Empty, long -7, ] }, _TestRecord{codice=wrappedString{Value=\"V-2\" IsNull=False } "
+            "eta=wrappedLong{Value=long 31 IsNull=False } peso=wrappedDouble{Value=double 0 IsNull=True } "
+            "password=Nothing allegato=double 74.5 }, _TestHolder{inner=_TestRecord{codice=wrappedString{"
+            "Value=\"V-3\" IsNull=False } eta=wrappedLong{Value=long 31 IsNull=False } peso=wrappedDouble{"
+            "Value=double 0 IsNull=True } password=Nothing allegato=\"\" } file=bytes(0 1 2 255 ) }, "
+            "_TestHolder{inner=Nothing file=no array }, ] }");
 }
 
 // What the direct builder cannot make, buildReply reports: it leaves the reply to it.
 TEST(ReplyObjects, APropertyTheClassLacksIsLeftToTheDecodedPath) {
-    const std::string document = Head + "<result><object type=\"QZ_VORTAK.TestRecord\"><property name=\"nessuna\" "
-                                        "type=\"Variant\"><long>1</long></property></object></result></reply>";
+    const std::string document = Head +
+                                 "<result><object type=\"QZ_VORTAK.TestRecord\"><property name=\"nessuna\" "
+                                 "type=\"Variant\"><long>1</long></property></object></result></reply>";
     ClassCache classes;
     DirectBuilder builder(classes);
     wire::DirectReply direct;

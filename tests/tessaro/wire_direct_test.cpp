@@ -36,12 +36,12 @@ Reply everyShape() {
                    Property{u"societa", u"QZ_VORTAK.Tabella", Value()},
                    Property{u"allegato", u"Variant",
                             ValueArray{table(u"A"), ByteArray{0, 1, 2, 0xFF}, Null{}, Value(), ValueArray{},
-                                       ValueArray{table(u"B"), std::int32_t{7}}, std::numeric_limits<double>::infinity(),
-                                       u""}},
-                   Property{u"vuoto", u"Variant", Value()},
-                   Property{u"nullo", u"Variant", Null{}}}};
+                                       ValueArray{table(u"B"), std::int32_t{7}},
+                                       std::numeric_limits<double>::infinity(), u""}},
+                   Property{u"vuoto", u"Variant", Value()}, Property{u"nullo", u"Variant", Null{}}}};
     Object response{u"QZ_VORTAK.VortakResponse",
-                    {Property{u"ErrorCode", u"Tessaro.wrappedLong", std::int32_t{0}}, text(u"ErrorDescr", u""),
+                    {Property{u"ErrorCode", u"Tessaro.wrappedLong", std::int32_t{0}},
+                     text(u"ErrorDescr", u""),
                      Property{u"Result", u"Variant", ValueArray{record, record, ByteArray{}}}}};
     return Reply{"5f3a9c0e12d4b7a1-1", std::nullopt, response};
 }
@@ -68,15 +68,17 @@ TEST(DirectReader, TakesWhatTessaroWritesWithTheValuesTheDecoderGives) {
 }
 
 TEST(DirectReader, TakesTheOrdinaryVariationsOfAWrittenReply) {
-    expectTakenAsDecoded("<?xml version='1.0'?>\n<reply version='1' requestId='5f3a9c0e12d4b7a1-1'>\n"
-                         "  <result>\n    <object type='qz_vortak.VortakResponse'>\n"
-                         "      <property name='ErrorDescr' type='tessaro.WRAPPEDSTRING'><string>  </string ></property>\n"
-                         "      <property name = \"Result\"  type=\"Variant\" >\n <array/>\n </property>\n"
-                         "      <property name=\"x&amp;y\" type=\"Variant\"><string/></property>\n"
-                         "      <property name=\"e\" type=\"Variant\"><empty></empty></property>\n"
-                         "      <property name=\"r\" type=\"QZ_VORTAK.Tabella\"><object type=\"QZ_VORTAK.TABELLA\"/></property>\n"
-                         "    </object>\n  </result>\n</reply>\n\n",
-                         "blanks, quotes, cases, references and empty forms");
+    expectTakenAsDecoded(
+        "<?xml version='1.0'?>\n<reply version='1' requestId='5f3a9c0e12d4b7a1-1'>\n"
+        "  <result>\n    <object type='qz_vortak.VortakResponse'>\n"
+        "      <property name='ErrorDescr' type='tessaro.WRAPPEDSTRING'><string>  </string ></property>\n"
+        "      <property name = \"Result\"  type=\"Variant\" >\n <array/>\n </property>\n"
+        "      <property name=\"x&amp;y\" type=\"Variant\"><string/></property>\n"
+        "      <property name=\"e\" type=\"Variant\"><empty></empty></property>\n"
+        "      <property name=\"r\" type=\"QZ_VORTAK.Tabella\"><object "
+        "type=\"QZ_VORTAK.TABELLA\"/></property>\n"
+        "    </object>\n  </result>\n</reply>\n\n",
+        "blanks, quotes, cases, references and empty forms");
     expectTakenAsDecoded("<reply version=\"1\"><fault></fault></reply>", "an empty fault, no declaration");
 }
 

@@ -84,7 +84,9 @@ struct RecentClasses {
                 return known.entry;
         return nullptr;
     }
-    void keep(const CLSID& clsid, const ClassEntry* entry) { clsids[nextClsid++ % Size] = ByClsid{clsid, entry}; }
+    void keep(const CLSID& clsid, const ClassEntry* entry) {
+        clsids[nextClsid++ % Size] = ByClsid{clsid, entry};
+    }
 };
 thread_local RecentClasses recentClasses;
 
@@ -283,7 +285,8 @@ struct Module::ClassIndex {
         const std::size_t mask = ids.size() - 1;
         std::int32_t found = Free;
         for (std::size_t slot = clsidHash(clsid) & mask; ids[slot] != Free; slot = (slot + 1) & mask) {
-            if (classes[static_cast<std::size_t>(ids[slot])].clsid == clsid && (found == Free || ids[slot] < found))
+            if (classes[static_cast<std::size_t>(ids[slot])].clsid == clsid &&
+                (found == Free || ids[slot] < found))
                 found = ids[slot];
         }
         return found;

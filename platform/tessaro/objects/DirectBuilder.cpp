@@ -155,9 +155,11 @@ void DirectBuilder::endProperty() {
     Level& level = levels_.back();
     // As buildReply: the value first, then the property looked up and put, a let for a Variant
     // property and a set for an object property.
-    const ClassCache::Class::DirectProperty& property = level.type->directProperty(level.object.get(), level.property);
-    const std::optional<PropertyPut>& put =
-        !level.byLet ? property.set : level.value.isObject() ? property.letObject : property.let;
+    const ClassCache::Class::DirectProperty& property =
+        level.type->directProperty(level.object.get(), level.property);
+    const std::optional<PropertyPut>& put = !level.byLet             ? property.set
+                                            : level.value.isObject() ? property.letObject
+                                                                     : property.let;
     if (!put || FAILED((*put)(level.object.get(), level.value.raw())))
         notDirect();
     VariantClear(&level.value.raw());

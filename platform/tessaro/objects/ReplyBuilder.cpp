@@ -151,7 +151,8 @@ DISPID ClassCache::Class::propertyId(IDispatch* object, const std::u16string& na
     return id;
 }
 
-const ClassCache::Class::DirectProperty& ClassCache::Class::directProperty(IDispatch* object, std::string_view name) {
+const ClassCache::Class::DirectProperty& ClassCache::Class::directProperty(IDispatch* object,
+                                                                           std::string_view name) {
     for (std::size_t i = 0; i < direct_.size(); ++i) {
         const std::size_t at = (nextDirect_ + i) % direct_.size();
         if (direct_[at].name == name) {
@@ -160,7 +161,8 @@ const ClassCache::Class::DirectProperty& ClassCache::Class::directProperty(IDisp
         }
     }
     const DISPID id = propertyId(object, wire::DocumentText(name, false).utf16());
-    direct_.push_back(DirectProperty{std::string(name), PropertyPut::find(object, id, DISPATCH_PROPERTYPUT, false),
+    direct_.push_back(DirectProperty{std::string(name),
+                                     PropertyPut::find(object, id, DISPATCH_PROPERTYPUT, false),
                                      PropertyPut::find(object, id, DISPATCH_PROPERTYPUT, true),
                                      PropertyPut::find(object, id, DISPATCH_PROPERTYPUTREF, true)});
     nextDirect_ = direct_.size();

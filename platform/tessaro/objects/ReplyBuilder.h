@@ -36,7 +36,7 @@ public:
         // The puts of a property, called without Invoke (qz::PropertyPut), for the direct builder;
         // each is empty where Invoke alone can make that put.
         struct DirectProperty {
-            std::string name; // as a reply spells it: UTF-8
+            std::string name;                               // as a reply spells it: UTF-8
             std::optional<PropertyPut> let, letObject, set; // let of a value, of an object; set
         };
         // Of the property `name` (UTF-8, as the reply spells it), looked up in `object` the first

@@ -110,9 +110,7 @@ public:
         value_ = std::move(value);
         null_ = false;
     }
-    void assignText(const wire::DocumentText& text)
-        requires std::is_same_v<Held, std::u16string>
-    {
+    void assignText(const wire::DocumentText& text) requires std::is_same_v<Held, std::u16string> {
         value_.resize(text.raw().size());
         value_.resize(text.writeUtf16(value_.data()));
         null_ = false;

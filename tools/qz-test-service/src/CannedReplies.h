@@ -1,7 +1,8 @@
 #pragma once
 // How the service answers an operation, from the files in its replies folder (looked at for every
-// request, so a test may change them between calls; ReplyFolder keeps them in memory meanwhile). For operation OP the files OP.* are used when any of
-// OP.status, OP.fault, OP.oversize or OP.xml exists, otherwise default.*; the first of these wins:
+// request, so a test may change them between calls; ReplyFolder keeps them in memory meanwhile). For
+// operation OP the files OP.* are used when any of OP.status, OP.fault, OP.oversize or OP.xml exists,
+// otherwise default.*; the first of these wins:
 //   NAME.status    a number: answer with that HTTP status and a short text body
 //   NAME.fault     a text: answer with a fault envelope holding it (one final line break dropped)
 //   NAME.oversize  a number of bytes: stream a reply that long, chunked, without a length
@@ -24,7 +25,7 @@ struct Answer {
     Kind kind = Kind::Body;
     int status = 200;
     std::shared_ptr<const std::string> body; // Body and Status
-    std::size_t oversize = 0; // Oversize: bytes to stream
+    std::size_t oversize = 0;                // Oversize: bytes to stream
     std::chrono::milliseconds delay{0};
     std::string problem; // a directive file that could not be used; answered with status 500
 };

@@ -53,9 +53,7 @@ public:
         , readTimeout_(readTimeout)
         , writeTimeout_(writeTimeout) {}
 
-    bool is_readable() const override {
-        return start_ < end_ || waitFor(sock_, POLLIN, readTimeout_);
-    }
+    bool is_readable() const override { return start_ < end_ || waitFor(sock_, POLLIN, readTimeout_); }
     bool is_writable() const override {
         if (!waitFor(sock_, POLLOUT, writeTimeout_))
             return false;

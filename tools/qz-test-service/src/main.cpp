@@ -84,11 +84,11 @@ void sendBody(httplib::Response& response, std::shared_ptr<const std::string> bo
         response.set_content(std::string(), "application/xml");
         return;
     }
-    response.set_content_provider(length, "application/xml",
-                                  [body = std::move(body)](std::size_t offset, std::size_t size,
-                                                           httplib::DataSink& sink) {
-                                      return sink.write(body->data() + offset, size);
-                                  });
+    response.set_content_provider(
+        length, "application/xml",
+        [body = std::move(body)](std::size_t offset, std::size_t size, httplib::DataSink& sink) {
+            return sink.write(body->data() + offset, size);
+        });
 }
 
 void answer(const Answer& canned, httplib::Response& response, StopSignal& stop) {

@@ -74,7 +74,8 @@ CallResult Client::exchange(Request& request, ReplyHandler* handler) {
     CallResult result;
     DirectReply direct;
     try {
-        if (handler && readReplyDirectly(lastOutcome_.body, served_, request.requestId, *handler, direct, typeNames_)) {
+        if (handler &&
+            readReplyDirectly(lastOutcome_.body, served_, request.requestId, *handler, direct, typeNames_)) {
             result.reply.requestId = std::move(direct.requestId);
             result.reply.fault = std::move(direct.fault);
             result.direct = true;

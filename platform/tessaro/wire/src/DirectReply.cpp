@@ -16,11 +16,12 @@
 // nest at most MaxValueDepth deep, every property's value fits its declared type, and every object
 // is of a served class.
 
+#include "tessaro/wire/DirectReply.h"
+
 #include "ByteScan.h"
 #include "SafeXml.h"
 #include "ValueXml.h"
 #include "tessaro/wire/Base64.h"
-#include "tessaro/wire/DirectReply.h"
 #include "tessaro/wire/Envelope.h"
 
 #include <array>
@@ -29,8 +30,8 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace qz::tessaro::wire {
 
@@ -56,7 +57,8 @@ bool plainEight(const char* at) noexcept {
 // The character of the reference from '&' (at `at`) to ';' (before `end`), which checkDocument has
 // passed; `at` moves past it.
 char32_t referenced(const char*& at, const char* end) noexcept {
-    const char* const semicolon = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)));
+    const char* const semicolon =
+        static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)));
     const std::string_view name(at + 1, static_cast<std::size_t>(semicolon - at - 1));
     at = semicolon + 1;
     if (name.empty() || name[0] != '#')
@@ -77,7 +79,8 @@ constexpr std::array<bool, 256> nameCharacters() {
     std::array<bool, 256> name{};
     for (int c = 0; c < 256; ++c)
         name[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                            (c >= '0' && c <= '9') || c == '_' || c == ':' || c == '-' || c == '.';
+                                            (c >= '0' && c <= '9') || c == '_' || c == ':' || c == '-' ||
+                                            c == '.';
     return name;
 }
 constexpr auto NameCharacters = nameCharacters();
@@ -106,7 +109,7 @@ struct Attribute {
 struct Fit {
     enum class Rule { Any, Wrapper, Record, Result } rule = Rule::Any;
     Value::Kind kind = Value::Kind::Empty; // Wrapper: the kind it holds
-    std::u16string_view recordType;         // Record: the class
+    std::u16string_view recordType;        // Record: the class
 };
 
 // A type name of a document, converted once, with what it declares.
@@ -123,7 +126,8 @@ struct TypeName {
         declared.isVariant = isVariantType(name);
         if (!declared.isVariant) {
             declared.wrapped = wrappedKind(name);
-            fit = declared.wrapped ? Fit{Fit::Rule::Wrapper, *declared.wrapped, {}} : Fit{Fit::Rule::Record, {}, name};
+            fit = declared.wrapped ? Fit{Fit::Rule::Wrapper, *declared.wrapped, {}}
+                                   : Fit{Fit::Rule::Record, {}, name};
         }
     }
 };
@@ -223,7 +227,8 @@ private:
     }
 
     bool startsWith(std::string_view text) const noexcept {
-        return static_cast<std::size_t>(end_ - at_) >= text.size() && std::memcmp(at_, text.data(), text.size()) == 0;
+        return static_cast<std::size_t>(end_ - at_) >= text.size() &&
+               std::memcmp(at_, text.data(), text.size()) == 0;
     }
 
     std::string_view nameHere() {
@@ -410,7 +415,8 @@ private:
                 return;
             break;
         case Fit::Rule::Record:
-            if (kind == Value::Kind::Empty || (kind == Value::Kind::Object && sameTypeName(objectType, fit.recordType)))
+            if (kind == Value::Kind::Empty ||
+                (kind == Value::Kind::Object && sameTypeName(objectType, fit.recordType)))
                 return;
             break;
         }
@@ -531,7 +537,7 @@ private:
     bool selfClosing_ = false;
     Attribute attributes_[MaxAttributes];
     std::size_t attributeCount_ = 0;
-    TypeNameCache* names_;             // kept from reply to reply, when the caller keeps one
+    TypeNameCache* names_;                             // kept from reply to reply, when the caller keeps one
     std::vector<std::unique_ptr<TypeName>> typeNames_; // the others, where they stay as others come
 };
 

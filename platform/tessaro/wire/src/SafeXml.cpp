@@ -55,9 +55,9 @@ bool allPlainAscii16(std::string_view text, std::size_t at) noexcept {
     const __m128i special = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
     if (_mm_movemask_epi8(special) == 0)
         return true;
-    const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    const __m128i blank = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
     return _mm_movemask_epi8(_mm_andnot_si128(blank, special)) == 0;
 #else
     return allPlainAscii(text, at) && allPlainAscii(text, at + 8);

@@ -112,7 +112,8 @@ struct Transport::Impl {
         }
         if (self.received == length) { // the first piece: room for the whole body it announces, at once
             curl_off_t announced = -1;
-            if (curl_easy_getinfo(self.curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            if (curl_easy_getinfo(self.curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+                    CURLE_OK &&
                 announced > 0 && static_cast<std::size_t>(announced) <= self.configuration.replyLimit)
                 self.body->reserve(static_cast<std::size_t>(announced));
         }

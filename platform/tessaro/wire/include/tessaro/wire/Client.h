@@ -43,8 +43,8 @@ private:
     ServedTypes served_;
     Transport transport_;
     PostOutcome lastOutcome_;
-    std::string body_;      // of the request; kept, so that its room serves the next one
-    std::string replyRoom_; // the decoder's copy of the reply, kept for the same reason
+    std::string body_;        // of the request; kept, so that its room serves the next one
+    std::string replyRoom_;   // the decoder's copy of the reply, kept for the same reason
     TypeNameCache typeNames_; // the direct reader's
 };
 
