@@ -53,7 +53,7 @@ HRESULT releaseVariable(VARTYPE vt, void* variable) {
         return S_OK;                                                                                         \
     }
 #include "qzcom/AutomationTypes.def"
-    default:
+    default: // a number or a status code holds nothing to free
         return S_OK;
     }
 }
