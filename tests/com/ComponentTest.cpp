@@ -199,7 +199,8 @@ TEST_F(ComponentTest, ToolNamesTheStore) {
     EXPECT_EQ(run(beside).out, "registered " + beside + " in " + store.path() + "\n");
     const ToolRun listed = run("--list");
     EXPECT_EQ(listed.exitCode, 0);
-    EXPECT_NE(listed.out.find("\tQzComTest.Sample\tQzComTest.so\tApartment\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\tQzComTest.Sample\tQzComTest.so\tApartment\n"), std::string::npos)
+        << listed.out;
     EXPECT_EQ(run("--version").out, "qzregsvr 27.2\n");
 }
 

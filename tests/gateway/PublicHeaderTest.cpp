@@ -83,12 +83,14 @@ struct Member {
 template <class Own, auto Published>
 Member member(std::string_view interfaceName, std::string_view name, auto ownMember) {
     if constexpr (requires { ownMember(static_cast<Own*>(nullptr)); })
-        static_assert(std::is_same_v<typename Signature<decltype(Published)>::type,
-                                     typename Signature<decltype(ownMember(static_cast<Own*>(nullptr)))>::type>,
-                      "a member of the public header has another signature than the library's");
+        static_assert(
+            std::is_same_v<typename Signature<decltype(Published)>::type,
+                           typename Signature<decltype(ownMember(static_cast<Own*>(nullptr)))>::type>,
+            "a member of the public header has another signature than the library's");
     return {interfaceName, name, slotOf(Published)};
 }
-#define QZ_OWN_MEMBER(name) [](auto* own) -> decltype(&std::remove_pointer_t<decltype(own)>::name) { return {}; }
+#define QZ_OWN_MEMBER(name)                                                                                  \
+    [](auto* own) -> decltype(&std::remove_pointer_t<decltype(own)>::name) { return {}; }
 
 struct Interface {
     std::string_view name;

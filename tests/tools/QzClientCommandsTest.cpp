@@ -199,8 +199,10 @@ TEST_F(QzClientCall, ALibraryThatDidNotStartIsOneLineAndStatusThree) {
         std::string line; // its beginning
     } cases[] = {
         {{"call", "fine"}, "library did not start: 50001 no configuration file given (--config FILE)\n"},
-        {{"--config", missing, "call", "fine"}, "library did not start: 50001 configuration file not found: " + missing + "\n"},
-        {{"--config", broken, "call", "fine"}, "library did not start: 50002 configuration file " + broken + ": line 1: "},
+        {{"--config", missing, "call", "fine"},
+         "library did not start: 50001 configuration file not found: " + missing + "\n"},
+        {{"--config", broken, "call", "fine"},
+         "library did not start: 50002 configuration file " + broken + ": line 1: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -235,15 +237,17 @@ TEST_F(QzClientCall, AClassInNoStoreIsNamedWithTheStoresSearched) {
 
     const QzClientRun noFramework = runWith(partial);
     EXPECT_EQ(noFramework.status, 3);
-    EXPECT_TRUE(noFramework.out.starts_with("library did not start: 429 cannot create Tessaro.PortaDelegata: it is "
-                                            "in none of the registration stores searched (" +
-                                            partial + ", "))
+    EXPECT_TRUE(
+        noFramework.out.starts_with("library did not start: 429 cannot create Tessaro.PortaDelegata: it is "
+                                    "in none of the registration stores searched (" +
+                                    partial + ", "))
         << noFramework.out;
     const QzClientRun noEntry = runWith(empty);
     EXPECT_EQ(noEntry.status, 1);
-    EXPECT_TRUE(noEntry.out.starts_with("error 429 qzclient: cannot create QZ_VORTAK.C_QZ_VORTAK: it is in none "
-                                        "of the registration stores searched (" +
-                                        empty + ", "))
+    EXPECT_TRUE(
+        noEntry.out.starts_with("error 429 qzclient: cannot create QZ_VORTAK.C_QZ_VORTAK: it is in none "
+                                "of the registration stores searched (" +
+                                empty + ", "))
         << noEntry.out;
     EXPECT_TRUE(requests().empty());
 }

@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
             includes.push_back(arguments[i + 1]);
     }
     try {
-        const std::string library = arguments[0].find('/') == std::string::npos ? "./" + arguments[0] : arguments[0];
+        const std::string library =
+            arguments[0].find('/') == std::string::npos ? "./" + arguments[0] : arguments[0];
         const qz::TypeLibrary& lib = typeLibraryOf(library);
         writeFile(arguments[1], headerText(lib, includes));
         if (!members.empty())

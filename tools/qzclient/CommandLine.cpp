@@ -54,8 +54,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         else if (option == "--version") {
             line.command = Command::Version;
             return line;
-        }
-        else
+        } else
             throw UsageError("unknown option " + option);
     }
     if (i >= arguments.size())

@@ -58,7 +58,8 @@ qz::ComPtr<IDispatch> createByProgId(std::u16string_view progId) {
     qz::ComPtr<IDispatch> object;
     const HRESULT hr = qz::createByProgId(progId, IID_IDispatch, object.putVoid());
     if (FAILED(hr) || !object)
-        throw qz::RuntimeError(qz::err::CantCreateObject, u"qzclient", qz::fromUtf8(creationFailure(progId, hr)));
+        throw qz::RuntimeError(qz::err::CantCreateObject, u"qzclient",
+                               qz::fromUtf8(creationFailure(progId, hr)));
     return object;
 }
 

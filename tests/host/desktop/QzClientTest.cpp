@@ -31,8 +31,8 @@ TEST_F(QzClientTest, AMissingConfigurationShowsItsBoxAndTheHostGoesOn) {
     box.press({"Return"});
     const Finished end = finished(*client);
     EXPECT_EQ(end.status, 3) << end.out << end.err;
-    EXPECT_EQ(end.out, "library did not start: 50001 configuration file not found: " + (logs / "assente.xml").string() +
-                           "\n");
+    EXPECT_EQ(end.out, "library did not start: 50001 configuration file not found: " +
+                           (logs / "assente.xml").string() + "\n");
 }
 
 TEST_F(QzClientTest, AnUnreadableConfigurationShowsTheErrorForm) {
