@@ -48,6 +48,11 @@ if(QZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Source and build paths as the compiler records them (debug information, __FILE__) start with
+# "./", so that no installed file holds the folder the tree was built in; a debugger started in
+# the source folder finds the sources.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+
 # Shared objects must not leave undefined symbols for the loader to find later.
 add_link_options(LINKER:--no-undefined)
 

@@ -191,8 +191,37 @@ TEST_F(ComponentTest, TypeLibraryListing) {
         "field\tSampleRecord\tnumber\tlong\n");
 }
 
+// qzregsvr says which store it wrote or read; a library in the store's folder goes in relative.
+TEST_F(ComponentTest, ToolNamesTheStore) {
+    EXPECT_EQ(run("-u " + component).out, "unregistered " + component + " from " + store.path() + "\n");
+    const std::string beside = store.folder() + "/store/QzComTest.so";
+    std::filesystem::copy_file(component, beside);
+    EXPECT_EQ(run(beside).out, "registered " + beside + " in " + store.path() + "\n");
+    const ToolRun listed = run("--list");
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_NE(listed.out.find("\tQzComTest.Sample\tQzComTest.so\tApartment\n"), std::string::npos)
+        << listed.out;
+    EXPECT_EQ(run("--version").out, "qzregsvr 27.2\n");
+}
+
+TEST_F(ComponentTest, ListingAStoreThatCannotBeReadFails) {
+    std::filesystem::remove(store.path());
+    EXPECT_EQ(run("--list").exitCode, 0) << "no store: nothing registered";
+    std::filesystem::create_directory(store.path());
+    const std::string command = std::string(QZ_REGSVR) + " --list 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    EXPECT_NE(WEXITSTATUS(pclose(pipe)), 0);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(std::string(line), "qzregsvr: store " + store.path() + " is not a file\n");
+}
+
 TEST_F(ComponentTest, ToolExitCodes) {
     EXPECT_EQ(run("").exitCode, 2);
+    EXPECT_EQ(run("--help").exitCode, 0);
+    EXPECT_EQ(run("--system").exitCode, 2);
     EXPECT_EQ(run("-x " + component).exitCode, 2);
     EXPECT_EQ(run("/no/such/library.so").exitCode, 1);
     EXPECT_EQ(run("--typelib /no/such/library.so").exitCode, 1);

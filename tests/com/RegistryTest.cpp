@@ -173,4 +173,53 @@ TEST(RegistryTest, LeftoverTemporaryIsIgnoredByReadersAndRemovedByWriters) {
     EXPECT_EQ(reg::readStore().size(), 2u);
 }
 
+// A library inside the store's folder is entered relative to it and found again once the folder
+// has moved; any other keeps its absolute path.
+TEST(RegistryTest, ALibraryInTheStoresFolderIsEnteredRelativeToIt) {
+    TempStore store;
+    const std::string inside = store.folder() + "/store/components/inside.so";
+    ASSERT_EQ(reg::update({}, {classEntry(clsidFor(2, 1), "In.Side", inside),
+                               classEntry(clsidFor(2, 2), "Out.Side", "/opt/qz/outside.so")}),
+              S_OK);
+    const std::string text = fileText(store.path());
+    EXPECT_NE(text.find("\tIn.Side\tcomponents/inside.so\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tOut.Side\t/opt/qz/outside.so\t"), std::string::npos) << text;
+    EXPECT_EQ(reg::findProgId(u"In.Side")->library, inside);
+
+    const std::string moved = store.folder() + "/moved";
+    std::filesystem::rename(store.folder() + "/store", moved);
+    setenv("QZCOM_REGISTRY", (moved + "/registry.txt").c_str(), 1);
+    EXPECT_EQ(reg::findProgId(u"In.Side")->library, moved + "/components/inside.so");
+    EXPECT_EQ(reg::findClass(*qz::guidFromText(clsidFor(2, 2)))->library, "/opt/qz/outside.so");
+}
+
+// The user's store is searched first, then the system store in the components' folder beside the
+// runtime library.
+TEST(RegistryTest, TheSystemStoreFollowsTheUsersBesideTheRuntime) {
+    TempStore store;
+    const std::vector<std::string> searched = reg::searchedStores();
+    ASSERT_EQ(searched.size(), 2u);
+    EXPECT_EQ(searched[0], store.path());
+    const std::filesystem::path system = searched[1];
+    EXPECT_EQ(system, reg::systemStorePath());
+    EXPECT_EQ(system.filename(), "registry.txt");
+    EXPECT_EQ(system.parent_path().filename(), "qzvortak");
+    EXPECT_TRUE(std::filesystem::exists(system.parent_path().parent_path() / "libqzcom.so.27")) << system;
+}
+
+// A store that is there but cannot be read is an error for the one who asks about it; a store
+// that is not there holds nothing.
+TEST(RegistryTest, AStoreThatCannotBeReadSaysSo) {
+    TempStore store;
+    EXPECT_TRUE(reg::readStoreFile(store.path()).empty());
+    std::filesystem::create_directories(store.path());
+    try {
+        reg::readStoreFile(store.path());
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), store.path() + " is not a file");
+    }
+    EXPECT_FALSE(reg::findProgId(u"Any.Thing")); // a lookup passes over it
+}
+
 } // namespace

@@ -169,7 +169,8 @@ std::pair<int, std::string> runService(const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-// Every command line that cannot serve ends at once with status 2 and says why; --help with 0.
+// Every command line that cannot serve ends at once with status 2 and says why; --help and
+// --version with 0.
 TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
     const std::string r = replies.string();
     const std::string q = (folder / "other-requests.jsonl").string();
@@ -198,6 +199,7 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
          "cannot listen on 127.0.0.1:"}, // the port of this test's own service
         {"--help", 0, "usage: qz-test-service"},
         {"--port 0 --help", 0, "usage: qz-test-service"},
+        {"--version", 0, "qz-test-service 27.2\n"},
     };
     for (const auto& c : cases) {
         const auto [status, output] = runService(c.arguments);

@@ -233,6 +233,44 @@ TEST(Configuration, InvalidContentIs50002WithFileLineAndElement) {
     }
 }
 
+// The sample that the documentation installs reads as it says, and the default each of its
+// comments states is the reader's default.
+TEST(Configuration, TheInstalledSampleReadsAndStatesTheDefaults) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "certs");
+    test::Certificates(folder / "certs").authority("vortak-ca");
+    const std::string sample = test::readFile(QZ_SAMPLE_CONFIGURATION);
+    writeFile(folder / "gateway.xml", sample);
+    const Configuration c = readConfigFile(folder / "gateway.xml");
+    EXPECT_EQ(c.address, "https://vortak.example.org/gateway");
+    EXPECT_EQ(c.caFile, (folder / "certs/vortak-ca.pem").string());
+    EXPECT_EQ(c.proxy, "http://proxy.example.org:3128");
+    EXPECT_TRUE(c.traceFile.empty()); // shown in a comment only
+
+    const Configuration defaults = parseConfiguration(configWith("<address>http://h/</address>"), "gw.xml");
+    const struct {
+        const char* element;
+        std::string value;
+    } stated[] = {
+        {"connectTimeoutMs", std::to_string(defaults.connectTimeout.count())},
+        {"totalTimeoutMs", std::to_string(defaults.totalTimeout.count())},
+        {"verifyTls", defaults.verifyTls ? "true" : "false"},
+        {"caFile", "none"},
+        {"proxy", "none"},
+        {"replyLimitBytes", std::to_string(defaults.replyLimit)},
+        {"traceFile", "none"},
+    };
+    for (const auto& setting : stated) {
+        SCOPED_TRACE(setting.element);
+        const std::size_t element = sample.find(std::string("<") + setting.element + ">");
+        ASSERT_NE(element, std::string::npos);
+        const std::size_t comment = sample.rfind("<!--", element);
+        ASSERT_NE(comment, std::string::npos);
+        const std::string text = sample.substr(comment, element - comment);
+        EXPECT_NE(text.find("default: " + setting.value), std::string::npos) << text;
+    }
+}
+
 TEST(Configuration, SystemPathsTurnBackslashesIntoSlashes) {
     EXPECT_EQ(pathFromSystem(u"/opt/app\\conf\\gw.xml"), std::filesystem::path("/opt/app/conf/gw.xml"));
     EXPECT_EQ(pathFromSystem(u"rel\\\u00e8.xml"), std::filesystem::path("rel/\xc3\xa8.xml"));

@@ -1,6 +1,5 @@
-// Every member of the stub when the call cannot reach the service: without a delegate
-// gate (the configuration file is missing, so PortaDelegata stays empty) and with the service
-// down.
+// Every member of the stub when the call fails: on a reply the stub cannot take (a record where
+// the response belongs), which sends it down its error path, and with the service down.
 
 #include "CatalogueTable.h"
 #include "QzClientSession.h"
@@ -17,20 +16,20 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 using CatalogueFailures = QzClientSession;
 
-// The invoke of an empty PortaDelegata is runtime error 91: a trapped member logs it under its
-// log name and returns an empty reference; an untrapped one fails the host's call with it and
-// writes nothing to the log.
-TEST_F(CatalogueFailures, WithoutAGateTrappedMembersLogTheErrorAndUntrappedOnesRaiseIt) {
-    const std::filesystem::path missing = folder / "missing.xml";
+// A reply that is no response is runtime error 13: a trapped member logs it under its log name
+// and returns an empty reference; an untrapped one fails the host's call with it and writes
+// nothing to the log.
+TEST_F(CatalogueFailures, OnAReplyItCannotTakeTrappedMembersLogTheErrorAndUntrappedOnesRaiseIt) {
+    reply("default.xml", replyEnvelope("<object type=\"QZ_VORTAK.Tabella\"></object>"));
     for (const CatalogueRow& row : catalogueRows()) {
         SCOPED_TRACE(row.member);
-        const QzClientRun run = qzclient(missing, {"call", row.member});
+        const QzClientRun run = qzclient({"call", row.member});
         const std::string log = logFile();
         if (row.trapped) {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(run.out, "CodErr: \"\"\nDesErr: \"\"\nReply: Nothing\n");
-            EXPECT_NE(log.find("Numero Errore: 91\r\n"
-                               "Descrizione errore: Object variable or With block variable not set\r\n"
+            EXPECT_NE(log.find("Numero Errore: 13\r\n"
+                               "Descrizione errore: Type mismatch\r\n"
                                "Sorgente: InterfaceStub.QZ_VORTAK." +
                                row.logName + "\r\n"),
                       std::string::npos)
@@ -38,14 +37,12 @@ TEST_F(CatalogueFailures, WithoutAGateTrappedMembersLogTheErrorAndUntrappedOnesR
             EXPECT_EQ(occurrences(log, "Sorgente"), 1u);
         } else {
             EXPECT_EQ(run.status, 1) << run.err;
-            EXPECT_EQ(run.out, "error 91 QZ_VORTAK: Object variable or With block variable not set\n");
-            EXPECT_EQ(log.find("Numero Errore: 91"), std::string::npos) << log;
+            EXPECT_EQ(run.out, "error 13 QZ_VORTAK: Type mismatch\n");
+            EXPECT_EQ(log.find("Numero Errore: 13"), std::string::npos) << log;
             EXPECT_EQ(log.find("Sorgente"), std::string::npos) << log;
         }
-        // the start-up did run: the missing configuration is in the log
-        EXPECT_NE(log.find("Numero Errore: 50001\r\n"), std::string::npos);
+        EXPECT_EQ(requests().back()["operation"].text, row.operation);
     }
-    EXPECT_TRUE(requests().empty());
 }
 
 // A service that does not answer is an error the gate reports, not one it raises: every member,

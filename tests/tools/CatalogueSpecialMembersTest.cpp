@@ -19,7 +19,14 @@ std::vector<std::string> slots(const Json& request) {
     return list;
 }
 
-using SpecialMembers = QzClientSession;
+class SpecialMembers : public QzClientSession {
+protected:
+    // A reply the stub cannot take (a record where the response belongs): the call ends on the
+    // member's error path.
+    void replyWithNoResponse() const {
+        reply("default.xml", replyEnvelope("<object type=\"QZ_VORTAK.Tabella\"></object>"));
+    }
+};
 
 TEST_F(SpecialMembers, EliminaPrevenzioneCuraVigilanzaAcceptsCodAziendaAndDoesNotSendIt) {
     const std::vector<std::string> expected{
@@ -51,7 +58,9 @@ TEST_F(SpecialMembers, BothYearListMembersSendOneRequestAndLogUnderOneName) {
                                                                       "2 sessionId Tessaro.wrappedLong 42",
                                                                       "3 idSede Tessaro.wrappedString S-1"}));
 
-        qzclient(folder / "missing.xml", {"call", member});
+        replyWithNoResponse();
+        qzclient({"call", member});
+        clearReplies();
         EXPECT_NE(logFile().find(
                       "Sorgente: InterfaceStub.QZ_VORTAK.Interface_elencoAnniPrevenzioneCuraVigilanza\r\n"),
                   std::string::npos)
@@ -60,7 +69,8 @@ TEST_F(SpecialMembers, BothYearListMembersSendOneRequestAndLogUnderOneName) {
 }
 
 TEST_F(SpecialMembers, ElencoVisiteDebitoInformativoLogsUnderItsBareName) {
-    const QzClientRun run = qzclient(folder / "missing.xml", {"call", "elencoVisiteDebitoInformativo"});
+    replyWithNoResponse();
+    const QzClientRun run = qzclient({"call", "elencoVisiteDebitoInformativo"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(logFile().find("Sorgente: InterfaceStub.QZ_VORTAK.elencoVisiteDebitoInformativo\r\n"),
               std::string::npos)
@@ -79,9 +89,10 @@ TEST_F(SpecialMembers, EightInformationDebtMembersHaveNoErrorTrap) {
         if (!row.trapped)
             inTable.insert(row.member);
     EXPECT_EQ(inTable, untrapped);
+    replyWithNoResponse();
     for (const std::string& member : untrapped) {
         SCOPED_TRACE(member);
-        EXPECT_EQ(qzclient(folder / "missing.xml", {"call", member}).status, 1);
+        EXPECT_EQ(qzclient({"call", member}).status, 1);
     }
 }
 

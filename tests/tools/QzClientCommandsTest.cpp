@@ -95,6 +95,9 @@ TEST(QzClientUsage, AWrongCommandLineExitsWithTwoAndCallsNothing) {
     const QzClientRun help = runQzClient({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("usage: qzclient")) << help.out;
+    const QzClientRun version = runQzClient({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "qzclient 27.2\n");
 }
 
 using QzClientCall = QzClientSession;
@@ -186,13 +189,67 @@ TEST_F(QzClientCall, AnAmountTooSmallForADoubleIsSentAsZero) {
     }
 }
 
-TEST_F(QzClientCall, WithoutAConfigurationTheLibraryDoesNotStartAndTheCallFails) {
-    const QzClientRun run = runQzClient({"call", "fine"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.out.starts_with("error 91 qzclient: ")) << run.out;
-    EXPECT_NE(run.err.find("Valorizzare Percorso e nome File XML prima di inizializzare la PORTA"),
-              std::string::npos)
-        << run.err;
+// When InizializzazioneQZ leaves the stub without a gate, qzclient says why in one line, ends
+// with status 3 and calls nothing.
+TEST_F(QzClientCall, ALibraryThatDidNotStartIsOneLineAndStatusThree) {
+    const std::string missing = (folder / "missing.xml").string(), broken = (folder / "broken.xml").string();
+    testsupport::writeFile(broken, "questo non e' XML");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line; // its beginning
+    } cases[] = {
+        {{"call", "fine"}, "library did not start: 50001 no configuration file given (--config FILE)\n"},
+        {{"--config", missing, "call", "fine"},
+         "library did not start: 50001 configuration file not found: " + missing + "\n"},
+        {{"--config", broken, "call", "fine"},
+         "library did not start: 50002 configuration file " + broken + ": line 1: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QzClientRun run = runQzClient(c.arguments);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_TRUE(run.out.starts_with(c.line)) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
+// A class that cannot be created is named with the stores that were searched: the framework,
+// which the start-up creates, and the entry class itself.
+TEST_F(QzClientCall, AClassInNoStoreIsNamedWithTheStoresSearched) {
+    const char* const buildStore = std::getenv("QZCOM_REGISTRY");
+    ASSERT_NE(buildStore, nullptr);
+    std::istringstream entries(testsupport::readFile(buildStore));
+    std::string withoutFramework;
+    for (std::string line; std::getline(entries, line);)
+        if (line.find("Tessaro.so") == std::string::npos)
+            withoutFramework += line + "\n";
+    const std::string partial = (folder / "partial.txt").string(), empty = (folder / "empty.txt").string();
+    testsupport::writeFile(partial, withoutFramework);
+    testsupport::writeFile(empty, "");
+    const std::string previous = buildStore;
+    const auto runWith = [&](const std::string& store) {
+        setenv("QZCOM_REGISTRY", store.c_str(), 1);
+        const QzClientRun run = qzclient({"call", "fine"});
+        setenv("QZCOM_REGISTRY", previous.c_str(), 1);
+        return run;
+    };
+
+    const QzClientRun noFramework = runWith(partial);
+    EXPECT_EQ(noFramework.status, 3);
+    EXPECT_TRUE(
+        noFramework.out.starts_with("library did not start: 429 cannot create Tessaro.PortaDelegata: it is "
+                                    "in none of the registration stores searched (" +
+                                    partial + ", "))
+        << noFramework.out;
+    const QzClientRun noEntry = runWith(empty);
+    EXPECT_EQ(noEntry.status, 1);
+    EXPECT_TRUE(
+        noEntry.out.starts_with("error 429 qzclient: cannot create QZ_VORTAK.C_QZ_VORTAK: it is in none "
+                                "of the registration stores searched (" +
+                                empty + ", "))
+        << noEntry.out;
+    EXPECT_TRUE(requests().empty());
 }
 
 } // namespace

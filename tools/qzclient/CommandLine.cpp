@@ -7,7 +7,8 @@ namespace qzclient {
 const char* const usageText =
     "usage: qzclient [--config FILE] [--log-dir DIR] call MEMBER [ARG=VALUE ...] [ARG.PROPERTY=VALUE ...]\n"
     "       qzclient [--config FILE] [--log-dir DIR] code128 TEXT\n"
-    "       qzclient list\n";
+    "       qzclient list\n"
+    "       qzclient --help | --version\n";
 
 namespace {
 
@@ -50,7 +51,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.logDir = optionValue(option);
         else if (option == "--help" || option == "-h")
             return line; // Command::Help
-        else
+        else if (option == "--version") {
+            line.command = Command::Version;
+            return line;
+        } else
             throw UsageError("unknown option " + option);
     }
     if (i >= arguments.size())

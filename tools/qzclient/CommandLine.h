@@ -3,6 +3,7 @@
 //   qzclient [--config FILE] [--log-dir DIR] call MEMBER [ARG=VALUE ...] [ARG.PROPERTY=VALUE ...]
 //   qzclient [--config FILE] [--log-dir DIR] code128 TEXT
 //   qzclient list
+//   qzclient --help | --version
 
 #include <optional>
 #include <stdexcept>
@@ -26,7 +27,7 @@ struct Assignment {
     std::string text; // as written, for messages
 };
 
-enum class Command { Call, Code128, List, Help };
+enum class Command { Call, Code128, List, Help, Version };
 
 struct CommandLine {
     Command command = Command::Help;

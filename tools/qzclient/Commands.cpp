@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "HostArguments.h"
+#include "Startup.h"
 #include "TypeLookup.h"
 #include "ValueText.h"
 
@@ -12,7 +13,7 @@ constexpr std::u16string_view entryProgId = u"QZ_VORTAK.C_QZ_VORTAK";
 constexpr std::u16string_view stubPrefix = u"Interface_";
 
 qz::ComPtr<IDispatch> createEntry() {
-    return qz::createObject<IDispatch>(entryProgId, u"qzclient");
+    return createByProgId(entryProgId);
 }
 
 // --config FILE names PercorsoXML (its folder) and NomeFileXML; --log-dir DIR is PercorsoLOG.
@@ -91,10 +92,12 @@ int runCall(const CommandLine& line, std::ostream& out) {
 
     applySettings(entry.get(), line);
     qz::callMethod(entry.get(), u"InizializzazioneQZ");
+    if (const std::optional<StartFailure> failure = startFailure(entry.get())) {
+        out << "library did not start: " << failure->number << " " << qz::toUtf8(failure->description)
+            << std::endl;
+        return notStarted;
+    }
     const qz::ComPtr<IDispatch> stub = qz::getProperty(entry.get(), u"QZ_Stub").toObject();
-    if (!stub)
-        throw qz::RuntimeError(qz::err::ObjectVariableNotSet, u"qzclient",
-                               u"QZ_Stub is Nothing: the library did not start (see the messages above)");
 
     arguments.build();
     const qz::Variant reply = arguments.call(stub.get(), member.name);

@@ -1,5 +1,7 @@
 #include "TypeLookup.h"
 
+#include "Startup.h"
+
 namespace qzclient {
 
 const qz::InterfaceDesc& descriptionOf(IDispatch* object) {
@@ -30,7 +32,7 @@ qz::ComPtr<IDispatch> createDeclared(const qz::TypeDesc& type) {
     if (!declared)
         throw qz::RuntimeError(qz::err::CantCreateObject, u"qzclient",
                                u"no class of the loaded libraries implements " + typeText(type));
-    return qz::createObject<IDispatch>(declared->progId, u"qzclient");
+    return createByProgId(declared->progId);
 }
 
 const qz::MemberDesc* findMember(const qz::InterfaceDesc& desc, std::u16string_view name,

@@ -3,7 +3,8 @@
 // by ProgID, starts it, and calls a stub member by name. See the README of tools/.
 //
 // Exit status: 0 the call returned, 1 it raised an error (written as
-// "error NUMBER SOURCE: DESCRIPTION"), 2 the command line is wrong.
+// "error NUMBER SOURCE: DESCRIPTION"), 2 the command line is wrong, 3 the library did not
+// start (written as "library did not start: NUMBER DESCRIPTION").
 
 #include "Commands.h"
 #include "qzcom/Com.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
             return runList(std::cout);
         case Command::Help:
             std::cout << usageText;
+            return 0;
+        case Command::Version:
+            std::cout << "qzclient " QZ_VERSION "\n";
             return 0;
         }
     } catch (const UsageError& error) {

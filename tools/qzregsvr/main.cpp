@@ -1,30 +1,44 @@
-// qzregsvr: registers component libraries in the registration store and prints their type
-// libraries.
+// qzregsvr: registers component libraries in a registration store and prints their type
+// libraries (tools/qzregsvr/README.md).
 //
-//   qzregsvr LIB.so            register (calls the library's DllRegisterServer)
-//   qzregsvr -u LIB.so         unregister (DllUnregisterServer)
-//   qzregsvr --list            print the store
-//   qzregsvr --typelib LIB.so  print the library's type library (see qz::typeLibraryListing)
+//   qzregsvr [--system] LIB.so        register (calls the library's DllRegisterServer)
+//   qzregsvr [--system] -u LIB.so     unregister (DllUnregisterServer)
+//   qzregsvr [--system] --list        print the store
+//   qzregsvr --typelib LIB.so         print the library's type library (see qz::typeLibraryListing)
+//   qzregsvr --help | --version
 //
+// The store is the user's; --system takes the system store beside the installed components.
 // Exit codes: 0 done, 1 failure (message on stderr), 2 usage.
 
 #include "qzcom/Describe.h"
 #include "qzcom/Guid.h"
 #include "qzcom/Registry.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
+const char* const usageText =
+    "usage: qzregsvr [--system] LIB.so      register the library's classes, interfaces and type library\n"
+    "       qzregsvr [--system] -u LIB.so   unregister them\n"
+    "       qzregsvr [--system] --list      print the store's entries\n"
+    "       qzregsvr --typelib LIB.so       print the library's type library\n"
+    "       qzregsvr --help | --version\n"
+    "The store is the user's: $QZCOM_REGISTRY, else $XDG_DATA_HOME/qzcom/registry.txt, else\n"
+    "~/.local/share/qzcom/registry.txt. --system: the system store beside the installed components.\n";
+
 int usage() {
-    std::cerr
-        << "usage: qzregsvr LIB.so | qzregsvr -u LIB.so | qzregsvr --list | qzregsvr --typelib LIB.so\n";
+    std::cerr << usageText;
     return 2;
 }
 
@@ -53,7 +67,8 @@ F symbol(void* handle, const char* name) {
     return reinterpret_cast<F>(dlsym(handle, name));
 }
 
-int callEntry(const std::string& path, const char* entry, const char* done) {
+// "registered LIB in STORE", "unregistered LIB from STORE".
+int callEntry(const std::string& path, const char* entry, const char* done, const char* where) {
     std::string error;
     void* handle = load(path, error);
     if (!handle)
@@ -65,17 +80,40 @@ int callEntry(const std::string& path, const char* entry, const char* done) {
     if (FAILED(hr))
         return fail(std::string(entry) + " of " + path + " failed with " + hresultText(hr) + " (store " +
                     qz::registry::storePath() + ")");
-    std::cout << done << " " << path << "\n";
+    std::cout << done << " " << path << " " << where << " " << qz::registry::storePath() << "\n";
     return 0;
 }
 
+// The entries on standard output; which store was read, and how many it held, on standard error.
 int list() {
-    for (const qz::registry::Entry& e : qz::registry::readStore()) {
+    const std::string path = qz::registry::storePath();
+    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
+        std::cerr << "qzregsvr: no store at " << path << ": nothing registered\n";
+        return 0;
+    }
+    std::vector<qz::registry::Entry> entries;
+    try {
+        entries = qz::registry::readStoreFile(path);
+    } catch (const std::runtime_error& e) {
+        return fail(std::string("store ") + e.what());
+    }
+    for (const qz::registry::Entry& e : entries) {
         std::cout << e.kind;
         for (const std::string& f : e.fields)
             std::cout << '\t' << f;
         std::cout << '\n';
     }
+    std::cerr << "qzregsvr: " << entries.size() << " entries in " << path << "\n";
+    return 0;
+}
+
+// The system store takes the place of the user's for this run: the libraries' own
+// registration entry points write to the store this process names.
+int useSystemStore() {
+    const std::string system = qz::registry::systemStorePath();
+    if (system.empty())
+        return fail("cannot tell where the system store is (the runtime library's file is unknown)");
+    setenv("QZCOM_REGISTRY", system.c_str(), 1);
     return 0;
 }
 
@@ -97,15 +135,31 @@ int typelib(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (argc == 2 && std::strcmp(argv[1], "--list") == 0)
+        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+            std::cout << usageText;
+            return 0;
+        }
+        if (args.size() == 1 && args[0] == "--version") {
+            std::cout << "qzregsvr " QZ_VERSION "\n";
+            return 0;
+        }
+        if (args.size() == 2 && args[0] == "--typelib")
+            return typelib(args[1]);
+        if (!args.empty() && args[0] == "--system") {
+            args.erase(args.begin());
+            if (args.empty())
+                return usage();
+            if (const int status = useSystemStore(); status != 0)
+                return status;
+        }
+        if (args.size() == 1 && args[0] == "--list")
             return list();
-        if (argc == 3 && std::strcmp(argv[1], "-u") == 0)
-            return callEntry(argv[2], "DllUnregisterServer", "unregistered");
-        if (argc == 3 && std::strcmp(argv[1], "--typelib") == 0)
-            return typelib(argv[2]);
-        if (argc == 2 && argv[1][0] != '-')
-            return callEntry(argv[1], "DllRegisterServer", "registered");
+        if (args.size() == 2 && args[0] == "-u")
+            return callEntry(args[1], "DllUnregisterServer", "unregistered", "from");
+        if (args.size() == 1 && args[0][0] != '-')
+            return callEntry(args[0], "DllRegisterServer", "registered", "in");
         return usage();
     } catch (const std::exception& e) {
         return fail(e.what());

@@ -9,7 +9,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <concepts>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 namespace qz {
 
@@ -240,27 +243,62 @@ std::u16string doubleText(double value) {
 
 namespace {
 
+// The number a value of each number type stands for: True is -1, or 255 as a byte.
+template <class T>
+requires std::is_arithmetic_v<T>
+double numberOf(T value, VARTYPE) {
+    return static_cast<double>(value);
+}
+double numberOf(VARIANT_BOOL value, VARTYPE target) {
+    return value ? (target == VT_UI1 ? 255 : -1) : 0;
+}
+
+// A number as each number type: an integer rounded half to even, within the type's range; a
+// boolean True for any number but 0.
+template <std::integral T>
+HRESULT fromNumber(double d, T& out) {
+    const double r = roundHalfEven(d);
+    if (!(r >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          r <= static_cast<double>(std::numeric_limits<T>::max())))
+        return DISP_E_OVERFLOW;
+    out = static_cast<T>(r);
+    return S_OK;
+}
+HRESULT fromNumber(double d, double& out) {
+    out = d;
+    return S_OK;
+}
+HRESULT fromNumber(double d, VARIANT_BOOL& out) {
+    out = d != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+// The text of a number of each number type: integers in decimal, doubles as doubleText writes
+// them, booleans as -1 and 0 or, with VARIANT_ALPHABOOL, as True and False.
+template <std::integral T>
+std::u16string numberText(T value, USHORT) {
+    return decimalText(value);
+}
+std::u16string numberText(double value, USHORT) {
+    return doubleText(value);
+}
+std::u16string numberText(VARIANT_BOOL value, USHORT flags) {
+    if (flags & VARIANT_ALPHABOOL)
+        return value ? u"True" : u"False";
+    return value ? u"-1" : u"0";
+}
+
 // The number a value stands for, for conversions to numeric types.
 HRESULT numericValue(const VARIANT& s, double& out, VARTYPE target) {
     switch (s.vt) {
     case VT_EMPTY:
         out = 0;
         return S_OK;
-    case VT_I2:
-        out = s.iVal;
+#define QZ_NUMBER_TYPE(code, CppType, member, byRefMember, listingName)                                      \
+    case code:                                                                                               \
+        out = numberOf(s.member, target);                                                                    \
         return S_OK;
-    case VT_I4:
-        out = s.lVal;
-        return S_OK;
-    case VT_UI1:
-        out = s.bVal;
-        return S_OK;
-    case VT_R8:
-        out = s.dblVal;
-        return S_OK;
-    case VT_BOOL:
-        out = s.boolVal ? (target == VT_UI1 ? 255 : -1) : 0;
-        return S_OK;
+#include "qzcom/AutomationTypes.def"
     case VT_BSTR: {
         const std::u16string_view text = bstrView(s.bstrVal);
         const NumberText read = parseNumber(text, out);
@@ -304,6 +342,18 @@ HRESULT defaultValue(IDispatch* object, VARIANT& out) {
     return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
+// s as number type vt, held in member of out.
+template <class T>
+HRESULT toNumber(const VARIANT& s, VARTYPE vt, VARIANT& out, T& member) {
+    double d = 0;
+    HRESULT hr = numericValue(s, d, vt);
+    if (SUCCEEDED(hr))
+        hr = fromNumber(d, member);
+    if (SUCCEEDED(hr))
+        out.vt = vt;
+    return hr;
+}
+
 HRESULT convert(const VARIANT& s, VARTYPE vt, USHORT flags, VARIANT& out, int depth = 0) {
     if (s.vt == vt)
         return VariantCopy(&out, &s);
@@ -327,56 +377,20 @@ HRESULT convert(const VARIANT& s, VARTYPE vt, USHORT flags, VARIANT& out, int de
             return DISP_E_TYPEMISMATCH;
         out.vt = VT_NULL;
         return S_OK;
-    case VT_I2:
-    case VT_I4:
-    case VT_UI1:
-    case VT_R8:
-    case VT_BOOL: {
-        double d = 0;
-        const HRESULT hr = numericValue(s, d, vt);
-        if (FAILED(hr))
-            return hr;
-        if (vt == VT_R8) {
-            out.dblVal = d;
-        } else if (vt == VT_BOOL) {
-            out.boolVal = d != 0 ? VARIANT_TRUE : VARIANT_FALSE;
-        } else {
-            const double r = roundHalfEven(d);
-            const double lo = vt == VT_I2 ? -32768.0 : vt == VT_I4 ? -2147483648.0 : 0.0;
-            const double hi = vt == VT_I2 ? 32767.0 : vt == VT_I4 ? 2147483647.0 : 255.0;
-            if (!(r >= lo && r <= hi))
-                return DISP_E_OVERFLOW;
-            if (vt == VT_I2)
-                out.iVal = static_cast<SHORT>(r);
-            else if (vt == VT_I4)
-                out.lVal = static_cast<LONG>(r);
-            else
-                out.bVal = static_cast<BYTE>(r);
-        }
-        out.vt = vt;
-        return S_OK;
-    }
+#define QZ_NUMBER_TYPE(code, CppType, member, byRefMember, listingName)                                      \
+    case code:                                                                                               \
+        return toNumber(s, code, out, out.member);
+#include "qzcom/AutomationTypes.def"
     case VT_BSTR: {
         std::u16string text;
         switch (s.vt) {
         case VT_EMPTY:
             break;
-        case VT_I2:
-            text = decimalText(s.iVal);
-            break;
-        case VT_I4:
-            text = decimalText(s.lVal);
-            break;
-        case VT_UI1:
-            text = decimalText(s.bVal);
-            break;
-        case VT_R8:
-            text = doubleText(s.dblVal);
-            break;
-        case VT_BOOL:
-            text =
-                (flags & VARIANT_ALPHABOOL) ? (s.boolVal ? u"True" : u"False") : (s.boolVal ? u"-1" : u"0");
-            break;
+#define QZ_NUMBER_TYPE(code, CppType, member, byRefMember, listingName)                                      \
+    case code:                                                                                               \
+        text = numberText(s.member, flags);                                                                  \
+        break;
+#include "qzcom/AutomationTypes.def"
         default:
             return DISP_E_TYPEMISMATCH;
         }

@@ -1,6 +1,5 @@
 #include "qzcom/Describe.h"
 
-#include "qzcom/Convert.h"
 #include "qzcom/Members.h"
 #include "qzcom/Text.h"
 
@@ -52,38 +51,20 @@ std::u16string TypeDesc::text() const {
     const VARTYPE base = static_cast<VARTYPE>(vt & VT_TYPEMASK);
     std::u16string name;
     switch (base) {
+#define QZ_AUTOMATION_TYPE(code, CppType, member, byRefMember, listingName)                                  \
+    case code:                                                                                               \
+        name = listingName;                                                                                  \
+        break;
+#define QZ_OBJECT_TYPE(code, CppType, member, byRefMember, listingName)                                      \
+    case code:                                                                                               \
+        name = interfaceName.empty() ? std::u16string(listingName) : std::u16string(interfaceName) + u"*";   \
+        break;
+#include "qzcom/AutomationTypes.def"
     case VT_EMPTY:
         name = u"EMPTY";
         break;
-    case VT_I2:
-        name = u"short";
-        break;
-    case VT_I4:
-        name = u"long";
-        break;
-    case VT_UI1:
-        name = u"unsigned char";
-        break;
-    case VT_R8:
-        name = u"double";
-        break;
-    case VT_BOOL:
-        name = u"VARIANT_BOOL";
-        break;
-    case VT_BSTR:
-        name = u"BSTR";
-        break;
     case VT_VARIANT:
         name = u"VARIANT";
-        break;
-    case VT_ERROR:
-        name = u"SCODE";
-        break;
-    case VT_DISPATCH:
-        name = interfaceName.empty() ? u"IDispatch*" : std::u16string(interfaceName) + u"*";
-        break;
-    case VT_UNKNOWN:
-        name = interfaceName.empty() ? u"IUnknown*" : std::u16string(interfaceName) + u"*";
         break;
     case VT_RECORD:
         name = record ? record().name : u"record";
@@ -101,22 +82,15 @@ std::u16string TypeDesc::text() const {
 namespace {
 std::u16string defaultText(const Variant& v) {
     switch (v.vt()) {
-    case VT_BOOL:
-        return v.raw().boolVal ? u"True" : u"False";
     case VT_BSTR:
         return u"\"" + std::u16string(bstrView(v.raw().bstrVal)) + u"\"";
     case VT_EMPTY:
         return u"Empty";
     case VT_NULL:
         return u"Null";
-    case VT_I2:
-        return decimalText(v.raw().iVal);
-    case VT_I4:
-        return decimalText(v.raw().lVal);
-    case VT_UI1:
-        return decimalText(v.raw().bVal);
-    case VT_R8:
-        return doubleText(v.raw().dblVal);
+#define QZ_NUMBER_TYPE(code, CppType, member, byRefMember, listingName) case code:
+#include "qzcom/AutomationTypes.def"
+        return v.toString(); // as the conversion to text writes it, booleans as True and False
     default:
         return u"?";
     }

@@ -1,5 +1,6 @@
 #include "qzcom/Dispatch.h"
 
+#include "Variables.h"
 #include "qzcom/DispatchProperty.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Members.h"
@@ -40,62 +41,22 @@ HRESULT storeBack(const VARIANT& byRefArg, VARIANT& value) {
         return E_INVALIDARG;
     }
     if (target == VT_VARIANT) {
-        VARIANT& slot = *byRefArg.pvarVal;
-        const HRESULT hr = VariantClear(&slot);
+        // a Variant that cannot be cleared (a locked array, an unknown type) keeps its value
+        const HRESULT hr = VariantClear(byRefArg.pvarVal);
         if (FAILED(hr)) {
             VariantClear(&value);
             return hr;
         }
-        slot = value;
-        VariantInit(&value);
+        storeVariable(target, byRefArg.byref, value);
         return S_OK;
     }
     VARIANT converted;
     VariantInit(&converted);
-    HRESULT hr = VariantChangeType(&converted, &value, 0, target);
+    const HRESULT hr = VariantChangeType(&converted, &value, 0, target);
     VariantClear(&value);
     if (FAILED(hr))
         return DISP_E_TYPEMISMATCH;
-    switch (target) {
-    case VT_I2:
-        *byRefArg.piVal = converted.iVal;
-        break;
-    case VT_I4:
-        *byRefArg.plVal = converted.lVal;
-        break;
-    case VT_UI1:
-        *byRefArg.pbVal = converted.bVal;
-        break;
-    case VT_R8:
-        *byRefArg.pdblVal = converted.dblVal;
-        break;
-    case VT_BOOL:
-        *byRefArg.pboolVal = converted.boolVal;
-        break;
-    case VT_BSTR:
-        SysFreeString(*byRefArg.pbstrVal);
-        *byRefArg.pbstrVal = converted.bstrVal;
-        break;
-    case VT_DISPATCH:
-        if (*byRefArg.ppdispVal)
-            (*byRefArg.ppdispVal)->Release();
-        *byRefArg.ppdispVal = converted.pdispVal;
-        break;
-    case VT_UNKNOWN:
-        if (*byRefArg.ppunkVal)
-            (*byRefArg.ppunkVal)->Release();
-        *byRefArg.ppunkVal = converted.punkVal;
-        break;
-    default:
-        if (target & VT_ARRAY) {
-            SafeArrayDestroy(*byRefArg.pparray);
-            *byRefArg.pparray = converted.parray;
-            break;
-        }
-        VariantClear(&converted);
-        return DISP_E_TYPEMISMATCH;
-    }
-    return S_OK;
+    return storeVariable(target, byRefArg.byref, converted) ? S_OK : DISP_E_TYPEMISMATCH;
 }
 } // namespace detail
 

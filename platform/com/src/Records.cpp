@@ -1,3 +1,4 @@
+#include "Variables.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Members.h"
 #include "qzcom/Object.h"
@@ -10,64 +11,15 @@ namespace qz {
 namespace {
 
 void clearField(const FieldDesc& f, void* record) {
-    void* p = f.address(record);
-    switch (f.type.vt) {
-    case VT_BSTR: {
-        BSTR& s = *static_cast<BSTR*>(p);
-        SysFreeString(s);
-        s = nullptr;
-        break;
-    }
-    case VT_VARIANT:
-        VariantClear(static_cast<VARIANT*>(p));
-        break;
-    case VT_DISPATCH:
-    case VT_UNKNOWN: {
-        IUnknown*& u = *static_cast<IUnknown**>(p);
-        if (u)
-            u->Release();
-        u = nullptr;
-        break;
-    }
-    default:
-        break;
-    }
+    detail::releaseVariable(f.type.vt, f.address(record));
 }
 
 // Reads a field into a VARIANT that holds nothing.
 HRESULT readField(const FieldDesc& f, const void* record, VARIANT& out) {
-    const void* p = f.address(const_cast<void*>(record));
     VARIANT view;
     VariantInit(&view);
-    switch (f.type.vt) {
-    case VT_VARIANT:
-        return VariantCopy(&out, static_cast<const VARIANT*>(p));
-    case VT_BSTR:
-        view.bstrVal = *static_cast<const BSTR*>(p);
-        break;
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        view.punkVal = *static_cast<IUnknown* const*>(p);
-        break;
-    case VT_I2:
-        view.iVal = *static_cast<const SHORT*>(p);
-        break;
-    case VT_I4:
-        view.lVal = *static_cast<const LONG*>(p);
-        break;
-    case VT_UI1:
-        view.bVal = *static_cast<const BYTE*>(p);
-        break;
-    case VT_R8:
-        view.dblVal = *static_cast<const double*>(p);
-        break;
-    case VT_BOOL:
-        view.boolVal = *static_cast<const VARIANT_BOOL*>(p);
-        break;
-    default:
+    if (!detail::viewVariable(f.type.vt, f.address(const_cast<void*>(record)), view))
         return DISP_E_BADVARTYPE;
-    }
-    view.vt = f.type.vt;
     return VariantCopy(&out, &view);
 }
 
@@ -85,39 +37,7 @@ HRESULT writeField(const FieldDesc& f, void* record, const VARIANT& value) {
         v.raw().punkVal->Release();
         v.raw().punkVal = typed;
     }
-    clearField(f, record);
-    void* p = f.address(record);
-    VARIANT raw = v.release();
-    switch (f.type.vt) {
-    case VT_VARIANT:
-        *static_cast<VARIANT*>(p) = raw;
-        break;
-    case VT_BSTR:
-        *static_cast<BSTR*>(p) = raw.bstrVal;
-        break;
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        *static_cast<IUnknown**>(p) = raw.punkVal;
-        break;
-    case VT_I2:
-        *static_cast<SHORT*>(p) = raw.iVal;
-        break;
-    case VT_I4:
-        *static_cast<LONG*>(p) = raw.lVal;
-        break;
-    case VT_UI1:
-        *static_cast<BYTE*>(p) = raw.bVal;
-        break;
-    case VT_R8:
-        *static_cast<double*>(p) = raw.dblVal;
-        break;
-    case VT_BOOL:
-        *static_cast<VARIANT_BOOL*>(p) = raw.boolVal;
-        break;
-    default:
-        return DISP_E_BADVARTYPE;
-    }
-    return S_OK;
+    return detail::storeVariable(f.type.vt, f.address(record), v.raw()) ? S_OK : DISP_E_BADVARTYPE;
 }
 
 HRESULT copyRecord(const RecordDesc& d, const void* source, void* target) {

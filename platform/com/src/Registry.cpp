@@ -4,18 +4,26 @@
 #include "qzcom/Text.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The folder of the installed components, below libqzcom's own (set by the build).
+#ifndef QZ_COMPONENT_FOLDER
+#error "QZ_COMPONENT_FOLDER names the components' folder beside libqzcom"
+#endif
 
 namespace qz::registry {
 
@@ -104,6 +112,29 @@ std::string clean(std::string text) {
     return text;
 }
 
+// The field of an entry that names a library file, if its kind has one.
+std::string* libraryField(Entry& e) {
+    const std::size_t at = e.kind == "class" ? 2 : e.kind == "typelib" ? 3 : 0;
+    return at != 0 && e.fields.size() > at ? &e.fields[at] : nullptr;
+}
+
+std::string resolvedFolder(const std::string& folder) {
+    char resolved[PATH_MAX];
+    return realpath(folder.c_str(), resolved) ? std::string(resolved) : folder;
+}
+
+// A library inside the store's folder, relative to that folder; any other as it is.
+std::string relativeToStore(const std::string& library, const std::string& storeFolder) {
+    const std::string prefix = resolvedFolder(storeFolder) + "/";
+    return library.compare(0, prefix.size(), prefix) == 0 && library.size() > prefix.size()
+               ? library.substr(prefix.size())
+               : library;
+}
+
+std::string absoluteFromStore(const std::string& library, const std::string& storeFolder) {
+    return library.empty() || library[0] == '/' ? library : storeFolder + "/" + library;
+}
+
 bool writeAll(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -162,6 +193,22 @@ std::string storePath() {
     return std::string(home && *home ? home : ".") + "/.local/share/qzcom/registry.txt";
 }
 
+std::string systemStorePath() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&systemStorePath), &info) || !info.dli_fname)
+        return {};
+    char resolved[PATH_MAX];
+    const std::string library = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
+    return folderOf(library) + "/" QZ_COMPONENT_FOLDER "/registry.txt";
+}
+
+std::vector<std::string> searchedStores() {
+    std::vector<std::string> stores{storePath()};
+    if (std::string system = systemStorePath(); !system.empty() && system != stores.front())
+        stores.push_back(std::move(system));
+    return stores;
+}
+
 std::vector<Entry> parseStore(std::string_view text) {
     std::istringstream in{std::string(text)};
     return parse(in);
@@ -178,6 +225,24 @@ std::vector<Entry> readStore() {
     return parse(in);
 }
 
+std::vector<Entry> readStoreFile(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return {};
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw std::runtime_error(path + " is not a file");
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error(path + ": cannot be read (" + std::strerror(errno) + ")");
+    std::vector<Entry> entries = parse(in);
+    if (in.bad())
+        throw std::runtime_error(path + ": cannot be read");
+    return entries;
+}
+
 namespace {
 std::optional<ClassRecord> classFrom(const Entry& e) {
     if (e.kind != "class" || e.fields.size() < 3)
@@ -190,18 +255,30 @@ std::optional<ClassRecord> classFrom(const Entry& e) {
 }
 } // namespace
 
-std::optional<ClassRecord> findClass(const CLSID& clsid) {
-    for (const Entry& e : readStore())
-        if (auto c = classFrom(e); c && c->clsid == clsid)
-            return c;
+namespace {
+// The first class of the searched stores that matches; a store that cannot be read is passed over.
+template <class Match>
+std::optional<ClassRecord> findInStores(Match matches) {
+    for (const std::string& store : searchedStores()) {
+        std::ifstream in(store);
+        if (!in)
+            continue;
+        for (const Entry& e : parse(in))
+            if (auto c = classFrom(e); c && matches(*c)) {
+                c->library = absoluteFromStore(c->library, folderOf(store));
+                return c;
+            }
+    }
     return std::nullopt;
+}
+} // namespace
+
+std::optional<ClassRecord> findClass(const CLSID& clsid) {
+    return findInStores([&](const ClassRecord& c) { return c.clsid == clsid; });
 }
 
 std::optional<ClassRecord> findProgId(std::u16string_view progId) {
-    for (const Entry& e : readStore())
-        if (auto c = classFrom(e); c && sameName(c->progId, progId))
-            return c;
-    return std::nullopt;
+    return findInStores([&](const ClassRecord& c) { return sameName(c.progId, progId); });
 }
 
 std::vector<Entry> entriesOf(const Module& module) {
@@ -251,8 +328,11 @@ HRESULT update(const std::vector<Entry>& remove, const std::vector<Entry>& add) 
     for (Entry& e : entries)
         if (!gone.count(keyOf(e)))
             kept.push_back(std::move(e));
-    for (const Entry& e : add)
-        kept.push_back(e);
+    for (Entry e : add) {
+        if (std::string* library = libraryField(e))
+            *library = relativeToStore(*library, folderOf(path));
+        kept.push_back(std::move(e));
+    }
 
     std::random_device rd;
     const std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(rd());

@@ -1,5 +1,6 @@
 #include "qzcom/SafeArray.h"
 
+#include "Variables.h"
 #include "qzcom/ErrorInfo.h"
 
 #include <cstdlib>
@@ -11,20 +12,11 @@ namespace {
 
 ULONG elementSize(VARTYPE vt) {
     switch (vt) {
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-        return 4;
-    case VT_R8:
-        return 8;
-    case VT_BSTR:
-        return sizeof(BSTR);
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return sizeof(IUnknown*);
+#define QZ_AUTOMATION_TYPE(code, CppType, member, byRefMember, listingName)                                  \
+    case code:                                                                                               \
+        return sizeof(CppType);
+#define QZ_STATUS_TYPE(code, CppType, member, byRefMember, listingName) // no arrays of status codes
+#include "qzcom/AutomationTypes.def"
     case VT_VARIANT:
         return sizeof(VARIANT);
     default:
@@ -61,27 +53,7 @@ bool offsetOf(const SAFEARRAY* psa, const LONG* indices, std::size_t& index) {
 void clearElements(SAFEARRAY* psa, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         unsigned char* e = elementAt(psa, i);
-        switch (psa->vt) {
-        case VT_BSTR: {
-            BSTR s;
-            std::memcpy(&s, e, sizeof s);
-            SysFreeString(s);
-            break;
-        }
-        case VT_DISPATCH:
-        case VT_UNKNOWN: {
-            IUnknown* p;
-            std::memcpy(&p, e, sizeof p);
-            if (p)
-                p->Release();
-            break;
-        }
-        case VT_VARIANT:
-            VariantClear(reinterpret_cast<VARIANT*>(e));
-            break;
-        default:
-            break;
-        }
+        qz::detail::releaseVariable(psa->vt, e);
         std::memset(e, 0, psa->cbElements);
     }
 }

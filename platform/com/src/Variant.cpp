@@ -1,29 +1,29 @@
 #include "qzcom/Variant.h"
 
+#include "Variables.h"
 #include "qzcom/ErrorInfo.h"
 #include "qzcom/Interfaces.h"
 #include "qzcom/SafeArray.h"
 
 namespace {
 
+// A value held bit for bit, with nothing to free or share: the numbers and the status code of
+// AutomationTypes.def, and the codes that have no member here.
 bool plainScalar(VARTYPE vt) {
     switch (vt) {
     case VT_EMPTY:
     case VT_NULL:
-    case VT_I2:
-    case VT_I4:
     case VT_R4:
-    case VT_R8:
     case VT_CY:
     case VT_DATE:
-    case VT_ERROR:
-    case VT_BOOL:
     case VT_I1:
-    case VT_UI1:
     case VT_UI2:
     case VT_UI4:
     case VT_I8:
     case VT_UI8:
+#define QZ_NUMBER_TYPE(code, CppType, member, byRefMember, listingName) case code:
+#define QZ_STATUS_TYPE(code, CppType, member, byRefMember, listingName) case code:
+#include "qzcom/AutomationTypes.def"
         return true;
     default:
         return false;
@@ -31,11 +31,16 @@ bool plainScalar(VARTYPE vt) {
 }
 
 bool knownType(VARTYPE vt) {
-    if (vt & VT_BYREF)
+    if ((vt & VT_BYREF) || (vt & VT_ARRAY) || vt == VT_RECORD || plainScalar(vt))
         return true;
-    if (vt & VT_ARRAY)
+    switch (vt) {
+#define QZ_STRING_TYPE(code, CppType, member, byRefMember, listingName) case code:
+#define QZ_OBJECT_TYPE(code, CppType, member, byRefMember, listingName) case code:
+#include "qzcom/AutomationTypes.def"
         return true;
-    return plainScalar(vt) || vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || vt == VT_RECORD;
+    default:
+        return false;
+    }
 }
 
 // Copies src's value into dest (which holds nothing yet).
@@ -196,48 +201,12 @@ VARIANT derefView(const VARIANT& v) {
     if (!v.byref)
         return d;
     const VARTYPE base = static_cast<VARTYPE>(v.vt & ~VT_BYREF);
-    if (base == VT_VARIANT)
-        return *v.pvarVal;
-    d.vt = base;
-    if (base & VT_ARRAY) {
-        d.parray = *v.pparray;
+    if (base == VT_RECORD) {
+        d.vt = base;
+        d.record = v.record;
         return d;
     }
-    switch (base) {
-    case VT_I2:
-        d.iVal = *v.piVal;
-        break;
-    case VT_I4:
-        d.lVal = *v.plVal;
-        break;
-    case VT_UI1:
-        d.bVal = *v.pbVal;
-        break;
-    case VT_R8:
-        d.dblVal = *v.pdblVal;
-        break;
-    case VT_BOOL:
-        d.boolVal = *v.pboolVal;
-        break;
-    case VT_ERROR:
-        d.scode = *v.pscode;
-        break;
-    case VT_BSTR:
-        d.bstrVal = *v.pbstrVal;
-        break;
-    case VT_DISPATCH:
-        d.pdispVal = *v.ppdispVal;
-        break;
-    case VT_UNKNOWN:
-        d.punkVal = *v.ppunkVal;
-        break;
-    case VT_RECORD:
-        d.record = v.record;
-        break;
-    default:
-        d.vt = VT_EMPTY;
-        break;
-    }
+    detail::viewVariable(base, v.byref, d); // d stays Empty for a type that no variable has
     return d;
 }
 

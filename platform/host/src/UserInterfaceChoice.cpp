@@ -14,8 +14,8 @@ constexpr bool desktopBackendBuilt = true;
 constexpr bool desktopBackendBuilt = false;
 #endif
 
-// The folder of libqzhost.so itself: the desktop backend is installed beside it, wherever
-// the tree has been moved to.
+// The folder of libqzhost.so itself: the desktop backend is in the components' folder below
+// it, in the build tree and installed, wherever the tree has been moved to.
 std::string folderOfThisLibrary() {
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&loadDesktopUserInterface), &info) == 0 ||
@@ -116,7 +116,7 @@ std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why) {
     if (!why.empty()) {
         return nullptr;
     }
-    const std::string path = folderOfThisLibrary() + "/" + desktopLibraryName;
+    const std::string path = folderOfThisLibrary() + "/" QZ_COMPONENT_FOLDER "/" + desktopLibraryName;
     // Never closed: the backend's objects and the toolkit stay for the life of the process.
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

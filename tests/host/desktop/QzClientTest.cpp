@@ -1,6 +1,6 @@
 // qzclient, a host of the main library, on a real display: what a person sees when the
-// gateway's configuration is missing or cannot be read, and that the host goes on once it
-// has been answered.
+// gateway's configuration is missing or cannot be read, and that the host then ends, once it
+// has been answered, saying that the library did not start.
 
 #include "DesktopFixture.h"
 
@@ -30,8 +30,9 @@ TEST_F(QzClientTest, AMissingConfigurationShowsItsBoxAndTheHostGoesOn) {
     box.screenshot("qzclient-configuration-missing");
     box.press({"Return"});
     const Finished end = finished(*client);
-    EXPECT_EQ(end.status, 0) << end.out << end.err;
-    EXPECT_THAT(end.out, HasSubstr("CodErr:")) << "the call went on, on the stub's error path";
+    EXPECT_EQ(end.status, 3) << end.out << end.err;
+    EXPECT_EQ(end.out, "library did not start: 50001 configuration file not found: " +
+                           (logs / "assente.xml").string() + "\n");
 }
 
 TEST_F(QzClientTest, AnUnreadableConfigurationShowsTheErrorForm) {
@@ -42,7 +43,8 @@ TEST_F(QzClientTest, AnUnreadableConfigurationShowsTheErrorForm) {
     form.screenshot("qzclient-configuration-unreadable");
     form.click(8 + 52, 208 + 12); // Salva su Clipboard
     const Finished end = finished(*client);
-    EXPECT_EQ(end.status, 0) << end.out << end.err;
+    EXPECT_EQ(end.status, 3) << end.out << end.err;
+    EXPECT_THAT(end.out, HasSubstr("library did not start: 50002 configuration file "));
     const std::string pasted = pasteClipboard();
     EXPECT_THAT(pasted, HasSubstr("Tipo Evento: ERRORE - Data: "));
     EXPECT_THAT(pasted, HasSubstr("Numero Errore: 50002\n"));
@@ -54,7 +56,7 @@ TEST_F(QzClientTest, NoConfigurationNameAndAMissingLogFolderAskOneAfterTheOther)
     const Window ask = waitForWindow("QZ_VORTAK", empty.get());
     ask.screenshot("qzclient-valorizzare");
     ask.press({"Return"});
-    EXPECT_EQ(finished(*empty).status, 1) << "no stub without a configuration";
+    EXPECT_EQ(finished(*empty).status, 3) << "no stub without a configuration";
 
     auto noLogs =
         startClient({"--config", (logs / "assente.xml").string(), "--log-dir", (logs / "manca").string()});
@@ -62,7 +64,9 @@ TEST_F(QzClientTest, NoConfigurationNameAndAMissingLogFolderAskOneAfterTheOther)
     logError.screenshot("qzclient-errore-log");
     logError.press({"Return"});
     waitForWindow("FILE CONFIGURAZIONE QZ NON TROVATO", noLogs.get()).press({"Return"});
-    EXPECT_EQ(finished(*noLogs).status, 0);
+    const Finished end = finished(*noLogs);
+    EXPECT_EQ(end.status, 3);
+    EXPECT_THAT(end.out, HasSubstr("library did not start: 50001 ")) << "found out without the log";
 }
 
 } // namespace

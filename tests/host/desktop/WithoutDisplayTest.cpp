@@ -43,7 +43,7 @@ TEST_F(WithoutDisplayTest, TheScenariosFinishAtOnceWithTheDefaultAnswers) {
                                  logs.str(), "call", "autentica", "userName=mrossi"},
         noDisplay);
     const Finished end = finished(*client);
-    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.status, 3);
     EXPECT_THAT(end.err, HasSubstr("\"FILE CONFIGURAZIONE QZ NON TROVATO\" (critical, OK)"));
 }
 

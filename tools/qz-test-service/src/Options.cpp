@@ -7,7 +7,7 @@ namespace qz::testservice {
 const char* const Usage =
     "usage: qz-test-service --port PORT --replies DIR --requests FILE [--write-config FILE]\n"
     "                       [--cert FILE --key FILE]\n"
-    "       qz-test-service --help\n";
+    "       qz-test-service --help | --version\n";
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& problem) {
     Options options;
@@ -27,8 +27,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     };
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         const std::string& name = arguments[i];
-        if (name == "--help") {
-            options.help = true;
+        if (name == "--help" || name == "--version") {
+            (name == "--help" ? options.help : options.version) = true;
             return options;
         }
         std::filesystem::path* path = pathOption(name);

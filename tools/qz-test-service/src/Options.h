@@ -15,7 +15,8 @@ struct Options {
     std::filesystem::path writeConfig; // empty: none
     std::filesystem::path cert;        // with key: serve HTTPS
     std::filesystem::path key;
-    bool help = false; // --help: print the usage and stop
+    bool help = false;    // --help: print the usage and stop
+    bool version = false; // --version: print the version and stop
 };
 
 // Nothing, with the reason in `problem`, when the arguments are not valid. Only their form is

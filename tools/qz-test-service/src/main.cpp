@@ -246,8 +246,8 @@ int main(int argc, char** argv) {
         std::cerr << "qz-test-service: " << problem << "\n" << Usage;
         return 2;
     }
-    if (options->help) {
-        std::cout << Usage;
+    if (options->help || options->version) {
+        std::cout << (options->help ? Usage : "qz-test-service " QZ_VERSION "\n");
         return 0;
     }
     try {

@@ -62,52 +62,45 @@ HRESULT queryArg(const VARIANT& src, const IID& iid, void** out);
 // converted to that variable's type.
 HRESULT storeBack(const VARIANT& byRefArg, VARIANT& value);
 
+// The number types of AutomationTypes.def: their code and their VARIANT members.
 template <class T>
 struct ScalarInfo;
-template <>
-struct ScalarInfo<SHORT> {
-    static constexpr VARTYPE vt = VT_I2;
-    static SHORT& value(VARIANT& v) { return v.iVal; }
-    static SHORT* ref(const VARIANT& v) { return v.piVal; }
-};
-template <>
-struct ScalarInfo<LONG> {
-    static constexpr VARTYPE vt = VT_I4;
-    static LONG& value(VARIANT& v) { return v.lVal; }
-    static LONG* ref(const VARIANT& v) { return v.plVal; }
-};
-template <>
-struct ScalarInfo<BYTE> {
-    static constexpr VARTYPE vt = VT_UI1;
-    static BYTE& value(VARIANT& v) { return v.bVal; }
-    static BYTE* ref(const VARIANT& v) { return v.pbVal; }
-};
-template <>
-struct ScalarInfo<double> {
-    static constexpr VARTYPE vt = VT_R8;
-    static double& value(VARIANT& v) { return v.dblVal; }
-    static double* ref(const VARIANT& v) { return v.pdblVal; }
-};
-template <>
-struct ScalarInfo<VARIANT_BOOL> {
-    static constexpr VARTYPE vt = VT_BOOL;
-    static VARIANT_BOOL& value(VARIANT& v) { return v.boolVal; }
-    static VARIANT_BOOL* ref(const VARIANT& v) { return v.pboolVal; }
-};
+#define QZ_NUMBER_TYPE(code, CppType, member, byRefMember, listingName)                                      \
+    template <>                                                                                              \
+    struct ScalarInfo<CppType> {                                                                             \
+        static constexpr VARTYPE vt = code;                                                                  \
+        static CppType& value(VARIANT& v) { return v.member; }                                               \
+        static CppType* ref(const VARIANT& v) { return v.byRefMember; }                                      \
+    };
+#include "qzcom/AutomationTypes.def"
 template <class T>
 concept Scalar = requires {
     ScalarInfo<T>::vt;
 };
 
+// The interfaces a VARIANT holds in members of their own, IDispatch and IUnknown, from
+// AutomationTypes.def. Any other interface travels as the one of them it derives from.
+template <class I>
+struct ObjectInfo;
+#define QZ_OBJECT_TYPE(code, CppType, member, byRefMember, listingName)                                      \
+    template <>                                                                                              \
+    struct ObjectInfo<std::remove_pointer_t<CppType>> {                                                      \
+        static constexpr VARTYPE vt = code;                                                                  \
+        static CppType& value(VARIANT& v) { return v.member; }                                               \
+        static CppType* ref(const VARIANT& v) { return v.byRefMember; }                                      \
+    };
+#include "qzcom/AutomationTypes.def"
+template <class I>
+using PlainInterface = std::conditional_t<std::is_base_of_v<IDispatch, I>, IDispatch, IUnknown>;
+template <class I>
+inline constexpr bool isPlainInterface = std::is_same_v<I, PlainInterface<I>>;
+
 template <class I>
 constexpr TypeDesc objectType() {
-    if constexpr (std::is_same_v<I, IDispatch>)
-        return TypeDesc{VT_DISPATCH, {}, IID_IDispatch, nullptr};
-    else if constexpr (std::is_same_v<I, IUnknown>)
-        return TypeDesc{VT_UNKNOWN, {}, IID_IUnknown, nullptr};
+    if constexpr (isPlainInterface<I>)
+        return TypeDesc{ObjectInfo<I>::vt, {}, I::iid, nullptr};
     else
-        return TypeDesc{std::is_base_of_v<IDispatch, I> ? VARTYPE{VT_DISPATCH} : VARTYPE{VT_UNKNOWN},
-                        I::interfaceName, I::iid, nullptr};
+        return TypeDesc{ObjectInfo<PlainInterface<I>>::vt, I::interfaceName, I::iid, nullptr};
 }
 
 inline const VARIANT* orDefault(const VARIANT* src, const ParamDesc& p) {
@@ -364,14 +357,9 @@ struct ArgTraits<I**> {
                 local->Release();
         }
         HRESULT load(const VARIANT* src, const ParamDesc& p) {
-            if constexpr (std::is_same_v<I, IDispatch>) {
-                if (src && src->vt == (VT_BYREF | VT_DISPATCH)) {
-                    target = src->ppdispVal;
-                    return S_OK;
-                }
-            } else if constexpr (std::is_same_v<I, IUnknown>) {
-                if (src && src->vt == (VT_BYREF | VT_UNKNOWN)) {
-                    target = src->ppunkVal;
+            if constexpr (isPlainInterface<I>) {
+                if (src && src->vt == (VT_BYREF | ObjectInfo<I>::vt)) {
+                    target = ObjectInfo<I>::ref(*src);
                     return S_OK;
                 }
             }
@@ -386,13 +374,8 @@ struct ArgTraits<I**> {
                 return S_OK;
             VARIANT t;
             VariantInit(&t);
-            if constexpr (std::is_base_of_v<IDispatch, I>) {
-                t.vt = VT_DISPATCH;
-                t.pdispVal = std::exchange(local, nullptr);
-            } else {
-                t.vt = VT_UNKNOWN;
-                t.punkVal = std::exchange(local, nullptr);
-            }
+            t.vt = ObjectInfo<PlainInterface<I>>::vt;
+            ObjectInfo<PlainInterface<I>>::value(t) = std::exchange(local, nullptr);
             return storeBack(*writeBack, t);
         }
     };

@@ -77,13 +77,8 @@ struct RetTraits<I**> {
     }
     I** ptr() { return &value; }
     void store(VARIANT& out, const MemberDesc&) {
-        if constexpr (std::is_base_of_v<IDispatch, I>) {
-            out.vt = VT_DISPATCH;
-            out.pdispVal = std::exchange(value, nullptr);
-        } else {
-            out.vt = VT_UNKNOWN;
-            out.punkVal = std::exchange(value, nullptr);
-        }
+        out.vt = ObjectInfo<PlainInterface<I>>::vt;
+        ObjectInfo<PlainInterface<I>>::value(out) = std::exchange(value, nullptr);
     }
 };
 

@@ -3,7 +3,7 @@
 // backend is chosen once per process: the desktop one where a display is present (DISPLAY
 // or WAYLAND_DISPLAY) and the desktop backend is built, the headless one elsewhere.
 // QZHOST_UI=headless (or desktop) forces the choice. The desktop backend lives in its own
-// shared object (libqzhost-desktop.so, beside libqzhost.so), loaded with the toolkit only
+// shared object (qzvortak/libqzhost-desktop.so in libqzhost.so's folder), loaded with the toolkit only
 // when the first box, form or clipboard call needs it; a display that cannot be opened then
 // leaves the process headless, with one line on standard error.
 
