@@ -3,7 +3,7 @@
 // takes only documents the decoder takes, with the decoder's values.
 
 #include "FuzzInput.h"
-#include "direct_values.h"
+#include "DirectValues.h"
 #include "qzcom/RuntimeError.h"
 #include "tessaro/Identities.h"
 #include "tessaro/wire/Envelope.h"

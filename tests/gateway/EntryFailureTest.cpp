@@ -1,7 +1,7 @@
 // The start-up where it cannot start the gateway: no configuration named, a configuration file
 // that is missing, one that the framework refuses.
 
-#include "entry_Fixture.h"
+#include "EntryFixture.h"
 #include "operations/Operations.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // The direct reader takes the replies Tessaro and the services write, with the very values
 // decodeReply gives, and leaves every other document to decodeReply.
 
-#include "direct_values.h"
-#include "served_types.h"
+#include "DirectValues.h"
+#include "ServedTypes.h"
 #include "tessaro/wire/Envelope.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The delegate gate and the configuration reader against the loopback service: what reaches the
 // service, what comes back as objects, and how every failure is reported through the LogHandler.
 
-#include "gate_support.h"
+#include "GateSupport.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // qz-test-service: its configuration file, the request file format, the canned answers and a clean stop.
 
-#include "served_types.h"
-#include "service_support.h"
+#include "ServedTypes.h"
+#include "TestServiceSupport.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Tessaro's classes as the runtime creates them: identities, the wrappers and the parameter object.
 
-#include "gate_support.h"
+#include "GateSupport.h"
 
 namespace qz::tessaro::test {
 namespace {

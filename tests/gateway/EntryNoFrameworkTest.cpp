@@ -1,7 +1,7 @@
 // The start-up where the gateway framework is not registered. Part of gateway_no_framework_test,
 // whose registration store without Tessaro (NoFrameworkTest.cpp) is in place before anything loads.
 
-#include "entry_Fixture.h"
+#include "EntryFixture.h"
 
 namespace qz::test {
 namespace {

@@ -10,7 +10,7 @@
 //   --pin_cpu=N  both on processor N (the service then works while the client waits)
 
 #include "PairedRounds.h"
-#include "gate_classes.h"
+#include "GateClasses.h"
 #include "lumvek/Lumvek.h"
 #include "qzcom/Com.h"
 #include "qztestservice/ServiceProcess.h"

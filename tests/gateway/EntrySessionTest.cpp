@@ -1,7 +1,7 @@
 // The start-up and the calls after it, against the loopback test service: the log file the
 // session leaves, a second start-up, and paths joined as they are.
 
-#include "entry_Fixture.h"
+#include "EntryFixture.h"
 #include "qztestservice/ServiceProcess.h"
 
 #include <memory>

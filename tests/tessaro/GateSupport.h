@@ -3,12 +3,12 @@
 // runtime (Tessaro.so from the build's store), a real Lumvek LogHandler writing a log file,
 // and qz-test-service on loopback.
 
-#include "gate_classes.h"
+#include "GateClasses.h"
 #include "lumvek/Lumvek.h"
 #include "qzcom/Com.h"
 #include "qztestservice/ServiceProcess.h"
 #include "tessaro/Tessaro.h"
-#include "wire_support.h"
+#include "WireSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

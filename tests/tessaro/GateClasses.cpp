@@ -1,4 +1,4 @@
-#include "gate_classes.h"
+#include "GateClasses.h"
 
 #include "qzcom/Module.h"
 

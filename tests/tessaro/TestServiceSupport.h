@@ -5,7 +5,7 @@
 #include "qzcom/Text.h"
 #include "qztestservice/ServiceProcess.h"
 #include "tessaro/wire/Client.h"
-#include "wire_support.h"
+#include "WireSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

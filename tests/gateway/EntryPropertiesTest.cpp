@@ -1,7 +1,7 @@
 // The entry class's members as a late-bound host sees them: the four settings and their
 // defaults, the stub and the logging objects before and after the start-up, and code128.
 
-#include "entry_Fixture.h"
+#include "EntryFixture.h"
 
 namespace qz::test {
 namespace {

@@ -1,7 +1,7 @@
 // Request and reply envelopes: every value kind survives a round trip, hostile texts included,
 // and the masked form used for traces hides secrets.
 
-#include "served_types.h"
+#include "ServedTypes.h"
 #include "tessaro/wire/Envelope.h"
 
 #include <cmath>

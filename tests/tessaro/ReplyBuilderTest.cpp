@@ -5,7 +5,7 @@
 #include "DirectBuilder.h"
 #include "ObjectTypes.h"
 #include "ReplyBuilder.h"
-#include "gate_classes.h"
+#include "GateClasses.h"
 #include "qzcom/Com.h"
 #include "qzcom/DispatchProperty.h"
 #include "tessaro/wire/Envelope.h"

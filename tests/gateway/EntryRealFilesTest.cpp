@@ -1,7 +1,7 @@
 // The log set-up on the real file system (the rest of the host scripted): the default log folder
 // that is not there, and a folder that bears the marker's name.
 
-#include "entry_Fixture.h"
+#include "EntryFixture.h"
 
 namespace qz::test {
 namespace {

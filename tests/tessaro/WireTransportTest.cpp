@@ -1,8 +1,8 @@
 // The transport and the whole exchange against the loopback service: connection reuse, each kind
 // of failure with its number, the reply size limit, TLS, and the request trace.
 
-#include "served_types.h"
-#include "service_support.h"
+#include "ServedTypes.h"
+#include "TestServiceSupport.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
 #include <algorithm>

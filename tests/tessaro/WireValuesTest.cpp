@@ -1,6 +1,6 @@
 // Base64, the rules that depend on type and parameter names, and names and texts made fit for messages.
 
-#include "served_types.h"
+#include "ServedTypes.h"
 #include "tessaro/wire/Base64.h"
 #include "tessaro/wire/MessageText.h"
 #include "tessaro/wire/TypeNames.h"

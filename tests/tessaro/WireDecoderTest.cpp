@@ -3,7 +3,7 @@
 
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
-#include "served_types.h"
+#include "ServedTypes.h"
 #include "tessaro/wire/Envelope.h"
 #include "tessaro/wire/ErrorNumbers.h"
 

@@ -5,7 +5,7 @@
 #include "qzcom/Text.h"
 #include "tessaro/wire/Configuration.h"
 #include "tessaro/wire/ErrorNumbers.h"
-#include "wire_support.h"
+#include "WireSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
