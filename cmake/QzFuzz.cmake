@@ -82,8 +82,10 @@ function(qz_fuzz_target target folder)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer ${QZ_FUZZ_SANITIZERS})
     add_test(NAME ${target}_corpus COMMAND ${target} -runs=0 ${corpus})
   else()
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/support/replay_main.cpp)
-    target_link_libraries(${target} PRIVATE ${arg_LIBRARIES})
+    if(NOT TARGET qz_fuzz_replay) # the driver, compiled once for every target
+      add_library(qz_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/support/replay_main.cpp)
+    endif()
+    target_link_libraries(${target} PRIVATE qz_fuzz_replay ${arg_LIBRARIES})
     add_test(NAME ${target}_corpus COMMAND ${target} ${corpus})
   endif()
 
