@@ -21,7 +21,9 @@ std::string creationFailure(std::u16string_view progId, HRESULT hr) {
     std::optional<qz::registry::ClassRecord> record;
     try {
         record = qz::registry::findProgId(progId);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        return "cannot create " + name + ": the registration stores (" + storesSearched() +
+               ") cannot be read: " + error.what();
     }
     if (!record)
         return "cannot create " + name + ": it is in none of the registration stores searched (" +
