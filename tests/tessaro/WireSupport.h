@@ -2,6 +2,8 @@
 // Helpers shared by the wire and service tests: a temporary folder, small file functions and
 // certificates made with openssl.
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,26 +15,9 @@
 
 namespace qz::tessaro::wire::test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaro-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
+// Each folder is named tessaro-test-XXXXXX.
+struct TempFolder : qz::testsupport::TempFolder {
+    TempFolder() : qz::testsupport::TempFolder("tessaro-test") {}
 };
 
 inline void writeFile(const std::filesystem::path& path, const std::string& content) {
