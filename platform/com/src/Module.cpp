@@ -1,5 +1,6 @@
 #include "qzcom/Module.h"
 
+#include "HashTable.h"
 #include "qzcom/Registry.h"
 #include "qzcom/Text.h"
 
@@ -133,13 +134,6 @@ void sortByName(std::vector<T>& list) {
     });
 }
 
-std::size_t tableSize(std::size_t entries) {
-    std::size_t size = 8;
-    while (size < entries * 2)
-        size *= 2;
-    return size;
-}
-
 std::size_t clsidHash(const CLSID& clsid) {
     std::uint64_t halves[2];
     std::memcpy(halves, &clsid, sizeof halves);
@@ -245,8 +239,8 @@ struct Module::ClassIndex {
     ClassIndex(const Module& module, const std::vector<ClassEntry>& classes)
         : classCount(classes.size())
         , libNameChanges(module.libNameChanges_)
-        , names(tableSize(classes.size()))
-        , ids(tableSize(classes.size()), Free) {
+        , names(detail::tableSize(classes.size()))
+        , ids(detail::tableSize(classes.size()), Free) {
         const std::size_t mask = names.size() - 1;
         for (std::size_t i = 0; i < classes.size(); ++i) {
             progIds.push_back(module.progIdOf(classes[i]));
