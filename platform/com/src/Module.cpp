@@ -260,30 +260,27 @@ struct Module::ClassIndex {
         return classCount == module.classes_.size() && libNameChanges == module.libNameChanges_;
     }
 
-    // The first class of that ProgID, as the classes were added.
+    // Both give the first class that matches, as the classes were added: classes of one hash share
+    // a probe sequence, and each took the first free slot on it, so a probe meets them in that order.
     std::int32_t findProgId(std::u16string_view progId, std::uint32_t hash) const {
         const std::size_t mask = names.size() - 1;
-        std::int32_t found = Free;
         for (std::size_t slot = hash & mask; names[slot].entry != Free; slot = (slot + 1) & mask) {
             const NameSlot& s = names[slot];
-            if (s.hash != hash || (found != Free && s.entry > found))
+            if (s.hash != hash)
                 continue;
             const std::u16string& known = progIds[static_cast<std::size_t>(s.entry)];
             if (known == progId || sameName(known, progId)) // as written, as a rule
-                found = s.entry;
+                return s.entry;
         }
-        return found;
+        return Free;
     }
 
     std::int32_t findClass(const CLSID& clsid, const std::vector<ClassEntry>& classes) const {
         const std::size_t mask = ids.size() - 1;
-        std::int32_t found = Free;
-        for (std::size_t slot = clsidHash(clsid) & mask; ids[slot] != Free; slot = (slot + 1) & mask) {
-            if (classes[static_cast<std::size_t>(ids[slot])].clsid == clsid &&
-                (found == Free || ids[slot] < found))
-                found = ids[slot];
-        }
-        return found;
+        for (std::size_t slot = clsidHash(clsid) & mask; ids[slot] != Free; slot = (slot + 1) & mask)
+            if (classes[static_cast<std::size_t>(ids[slot])].clsid == clsid)
+                return ids[slot];
+        return Free;
     }
 };
 
