@@ -1,6 +1,7 @@
 #include "qzcom/Module.h"
 
 #include "HashTable.h"
+#include "LibraryFile.h"
 #include "qzcom/Registry.h"
 #include "qzcom/Text.h"
 
@@ -114,16 +115,6 @@ private:
     const ClassEntry& entry_;
 };
 
-std::string libraryFile(const void* anchor) {
-    Dl_info info{};
-    if (!dladdr(anchor, &info) || !info.dli_fname)
-        return {};
-    char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved))
-        return resolved;
-    return info.dli_fname;
-}
-
 template <class T>
 void sortByName(std::vector<T>& list) {
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
@@ -197,7 +188,7 @@ HRESULT loadFromStore(const CLSID& clsid) {
 } // namespace
 
 Module::Module(const void* anchor)
-    : path_(libraryFile(anchor)) {
+    : path_(detail::libraryFile(anchor)) {
     addModule(this);
 }
 Module::~Module() {
@@ -405,6 +396,16 @@ void cannotCreate(std::u16string_view source) {
 }
 
 namespace detail {
+
+std::string libraryFile(const void* anchor) {
+    Dl_info info{};
+    if (!dladdr(anchor, &info) || !info.dli_fname)
+        return {};
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved))
+        return resolved;
+    return info.dli_fname;
+}
 
 HRESULT registerModule(Module& module) {
     try {

@@ -1,5 +1,6 @@
 #include "qzcom/Registry.h"
 
+#include "LibraryFile.h"
 #include "qzcom/Guid.h"
 #include "qzcom/Text.h"
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -194,11 +194,9 @@ std::string storePath() {
 }
 
 std::string systemStorePath() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<const void*>(&systemStorePath), &info) || !info.dli_fname)
+    const std::string library = detail::libraryFile(reinterpret_cast<const void*>(&systemStorePath));
+    if (library.empty())
         return {};
-    char resolved[PATH_MAX];
-    const std::string library = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
     return folderOf(library) + "/" QZ_COMPONENT_FOLDER "/registry.txt";
 }
 
