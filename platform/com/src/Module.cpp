@@ -92,6 +92,19 @@ struct RecentClasses {
 };
 thread_local RecentClasses recentClasses;
 
+// Whether the class's factory is handed out: a class that is not creatable is made by its
+// library only (directly there).
+bool creatable(const ClassEntry& entry) {
+    return (entry.typeFlags & TypeFlags::CanCreate) != 0;
+}
+
+// A new object of the class, as its class factory makes one.
+HRESULT factoryCreate(const ClassEntry& entry, IUnknown* outer, REFIID riid, void** object) {
+    if (outer)
+        return CLASS_E_NOAGGREGATION;
+    return entry.create(riid, object);
+}
+
 class ClassFactory : public Object<ClassFactory, IClassFactory> {
 public:
     ClassFactory(Module& module, const ClassEntry& entry)
@@ -101,9 +114,7 @@ public:
         if (!object)
             return E_POINTER;
         *object = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        return entry_.create(riid, object);
+        return factoryCreate(entry_, outer, riid, object);
     }
     HRESULT LockServer(int lock) override {
         module_.lock(lock != 0);
@@ -350,8 +361,7 @@ HRESULT Module::getClassObject(REFCLSID clsid, REFIID riid, void** object) {
         return E_POINTER;
     *object = nullptr;
     const ClassEntry* entry = findClass(clsid);
-    // A class that is not creatable is handed out by its library only (made there directly).
-    if (!entry || (entry->typeFlags & TypeFlags::CanCreate) == 0)
+    if (!entry || !creatable(*entry))
         return CLASS_E_CLASSNOTAVAILABLE;
     return boundary([&] {
         ComPtr<ClassFactory> factory = make<ClassFactory>(*this, *entry);
@@ -464,13 +474,9 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
         return E_POINTER;
     *object = nullptr;
     // A class of a library already loaded is made as its class factory would make it.
-    if (const qz::ClassEntry* entry = qz::loadedClass(clsid)) {
-        if ((entry->typeFlags & qz::TypeFlags::CanCreate) == 0)
-            return CLASS_E_CLASSNOTAVAILABLE;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        return entry->create(riid, object);
-    }
+    if (const qz::ClassEntry* entry = qz::loadedClass(clsid))
+        return qz::creatable(*entry) ? qz::factoryCreate(*entry, outer, riid, object)
+                                     : CLASS_E_CLASSNOTAVAILABLE;
     qz::ComPtr<IClassFactory> factory;
     const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.putVoid());
     if (FAILED(hr))
