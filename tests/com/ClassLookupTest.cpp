@@ -62,6 +62,16 @@ TEST(ClassLookup, TheModuleLoadedFirstWinsUntilItGoes) {
     EXPECT_EQ(clsidOf(u"Lookup.Shared"), Second);
 }
 
+TEST(ClassLookup, WithinAModuleTheClassAddedFirstWins) {
+    TestModule lib;
+    lib.add(u"Twin", First, qz::TypeFlags::Creatable, u"Lookup.Twin");
+    lib.add(u"TwinAgain", Second, qz::TypeFlags::Creatable, u"LOOKUP.TWIN");
+    lib.add(u"SameId", First);
+    EXPECT_EQ(clsidOf(u"lookup.twin"), First);
+    EXPECT_EQ(lib.module.findProgId(u"LOOKUP.TWIN")->name, u"Twin");
+    EXPECT_EQ(lib.module.findClass(First)->name, u"Twin");
+}
+
 TEST(ClassLookup, ACreateGivesWhatTheClassFactoryWouldGive) {
     TestModule lib;
     lib.add(u"Made", First, qz::TypeFlags::Creatable, u"Lookup.Made");

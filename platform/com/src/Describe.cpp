@@ -1,5 +1,6 @@
 #include "qzcom/Describe.h"
 
+#include "HashTable.h"
 #include "qzcom/Members.h"
 #include "qzcom/Text.h"
 
@@ -20,13 +21,6 @@ inline char16_t fold(char16_t c) {
 constexpr std::uint32_t fnvBasis = 2166136261u;
 inline std::uint32_t fnvStep(std::uint32_t h, char16_t c) {
     return (h ^ fold(c)) * 16777619u;
-}
-
-std::size_t tableSize(std::size_t n) {
-    std::size_t size = 8;
-    while (size < n * 2)
-        size *= 2;
-    return size;
 }
 
 } // namespace
@@ -142,7 +136,7 @@ InterfaceDesc::InterfaceDesc(std::u16string_view interfaceName, const IID& inter
     , aliases(std::move(options.aliases))
     , members(std::move(list))
     , library(std::move(options.library)) {
-    names_.assign(tableSize(members.size()), NameSlot{0, -1});
+    names_.assign(detail::tableSize(members.size()), NameSlot{0, -1});
     const std::size_t nameMask = names_.size() - 1;
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (findName(std::u16string_view(members[i].name)) >= 0)
@@ -153,7 +147,7 @@ InterfaceDesc::InterfaceDesc(std::u16string_view interfaceName, const IID& inter
             slot = (slot + 1) & nameMask;
         names_[slot] = NameSlot{h, static_cast<std::int32_t>(i)};
     }
-    ids_.assign(tableSize(members.size()), IdSlot{0, {-1, -1, -1, -1}, false});
+    ids_.assign(detail::tableSize(members.size()), IdSlot{0, {-1, -1, -1, -1}, false});
     const std::size_t idMask = ids_.size() - 1;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const MemberDesc& m = members[i];

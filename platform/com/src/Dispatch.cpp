@@ -1,5 +1,6 @@
 #include "qzcom/Dispatch.h"
 
+#include "MemberChoice.h"
 #include "Variables.h"
 #include "qzcom/DispatchProperty.h"
 #include "qzcom/ErrorInfo.h"
@@ -58,13 +59,22 @@ HRESULT storeBack(const VARIANT& byRefArg, VARIANT& value) {
         return DISP_E_TYPEMISMATCH;
     return storeVariable(target, byRefArg.byref, converted) ? S_OK : DISP_E_TYPEMISMATCH;
 }
+
+const MemberDesc* choosePut(const InterfaceDesc& desc, DISPID id, WORD flags, bool valueHoldsObject) {
+    const MemberDesc* m = nullptr;
+    if (flags & DISPATCH_PROPERTYPUTREF)
+        m = desc.find(id, MemberKind::Set);
+    if (!m && (flags & DISPATCH_PROPERTYPUT)) {
+        m = desc.find(id, MemberKind::Let);
+        // a let of an object to an object property is taken as a set, as hosts expect
+        if (!m && valueHoldsObject)
+            m = desc.find(id, MemberKind::Set);
+    }
+    return m;
+}
 } // namespace detail
 
 namespace {
-
-bool isMissing(const VARIANT& v) {
-    return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND;
-}
 
 bool holdsObject(const VARIANT* v) {
     if (!v)
@@ -74,18 +84,8 @@ bool holdsObject(const VARIANT* v) {
 }
 
 const MemberDesc* chooseMember(const InterfaceDesc& desc, DISPID id, WORD flags, const VARIANT* putValue) {
-    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-        const MemberDesc* m = nullptr;
-        if (flags & DISPATCH_PROPERTYPUTREF)
-            m = desc.find(id, MemberKind::Set);
-        if (!m && (flags & DISPATCH_PROPERTYPUT)) {
-            m = desc.find(id, MemberKind::Let);
-            // a let of an object to an object property is taken as a set, as hosts expect
-            if (!m && holdsObject(putValue))
-                m = desc.find(id, MemberKind::Set);
-        }
-        return m;
-    }
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))
+        return detail::choosePut(desc, id, flags, holdsObject(putValue));
     const MemberDesc* m = nullptr;
     if (flags & DISPATCH_METHOD)
         m = desc.find(id, MemberKind::Method);
@@ -272,7 +272,7 @@ HRESULT invokeWithArguments(const InterfaceDesc& desc, IUnknown* iface, DISPID i
         namedUsed = true;
     }
     for (std::size_t i = 0; i < nParams; ++i) {
-        if (slots[i] && isMissing(*slots[i]))
+        if (slots[i] && detail::isMissing(*slots[i]))
             slots[i] = nullptr;
         if (!slots[i] && !m->params[i].optional())
             return !namedUsed && i >= nPositional ? DISP_E_BADPARAMCOUNT : DISP_E_PARAMNOTOPTIONAL;

@@ -1,5 +1,7 @@
 #include "qzcom/Module.h"
 
+#include "HashTable.h"
+#include "LibraryFile.h"
 #include "qzcom/Registry.h"
 #include "qzcom/Text.h"
 
@@ -90,6 +92,19 @@ struct RecentClasses {
 };
 thread_local RecentClasses recentClasses;
 
+// Whether the class's factory is handed out: a class that is not creatable is made by its
+// library only (directly there).
+bool creatable(const ClassEntry& entry) {
+    return (entry.typeFlags & TypeFlags::CanCreate) != 0;
+}
+
+// A new object of the class, as its class factory makes one.
+HRESULT factoryCreate(const ClassEntry& entry, IUnknown* outer, REFIID riid, void** object) {
+    if (outer)
+        return CLASS_E_NOAGGREGATION;
+    return entry.create(riid, object);
+}
+
 class ClassFactory : public Object<ClassFactory, IClassFactory> {
 public:
     ClassFactory(Module& module, const ClassEntry& entry)
@@ -99,9 +114,7 @@ public:
         if (!object)
             return E_POINTER;
         *object = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        return entry_.create(riid, object);
+        return factoryCreate(entry_, outer, riid, object);
     }
     HRESULT LockServer(int lock) override {
         module_.lock(lock != 0);
@@ -113,16 +126,6 @@ private:
     const ClassEntry& entry_;
 };
 
-std::string libraryFile(const void* anchor) {
-    Dl_info info{};
-    if (!dladdr(anchor, &info) || !info.dli_fname)
-        return {};
-    char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved))
-        return resolved;
-    return info.dli_fname;
-}
-
 template <class T>
 void sortByName(std::vector<T>& list) {
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
@@ -131,13 +134,6 @@ void sortByName(std::vector<T>& list) {
         else
             return a.name < b.name;
     });
-}
-
-std::size_t tableSize(std::size_t entries) {
-    std::size_t size = 8;
-    while (size < entries * 2)
-        size *= 2;
-    return size;
 }
 
 std::size_t clsidHash(const CLSID& clsid) {
@@ -203,7 +199,7 @@ HRESULT loadFromStore(const CLSID& clsid) {
 } // namespace
 
 Module::Module(const void* anchor)
-    : path_(libraryFile(anchor)) {
+    : path_(detail::libraryFile(anchor)) {
     addModule(this);
 }
 Module::~Module() {
@@ -245,8 +241,8 @@ struct Module::ClassIndex {
     ClassIndex(const Module& module, const std::vector<ClassEntry>& classes)
         : classCount(classes.size())
         , libNameChanges(module.libNameChanges_)
-        , names(tableSize(classes.size()))
-        , ids(tableSize(classes.size()), Free) {
+        , names(detail::tableSize(classes.size()))
+        , ids(detail::tableSize(classes.size()), Free) {
         const std::size_t mask = names.size() - 1;
         for (std::size_t i = 0; i < classes.size(); ++i) {
             progIds.push_back(module.progIdOf(classes[i]));
@@ -266,30 +262,27 @@ struct Module::ClassIndex {
         return classCount == module.classes_.size() && libNameChanges == module.libNameChanges_;
     }
 
-    // The first class of that ProgID, as the classes were added.
+    // Both give the first class that matches, as the classes were added: classes of one hash share
+    // a probe sequence, and each took the first free slot on it, so a probe meets them in that order.
     std::int32_t findProgId(std::u16string_view progId, std::uint32_t hash) const {
         const std::size_t mask = names.size() - 1;
-        std::int32_t found = Free;
         for (std::size_t slot = hash & mask; names[slot].entry != Free; slot = (slot + 1) & mask) {
             const NameSlot& s = names[slot];
-            if (s.hash != hash || (found != Free && s.entry > found))
+            if (s.hash != hash)
                 continue;
             const std::u16string& known = progIds[static_cast<std::size_t>(s.entry)];
             if (known == progId || sameName(known, progId)) // as written, as a rule
-                found = s.entry;
+                return s.entry;
         }
-        return found;
+        return Free;
     }
 
     std::int32_t findClass(const CLSID& clsid, const std::vector<ClassEntry>& classes) const {
         const std::size_t mask = ids.size() - 1;
-        std::int32_t found = Free;
-        for (std::size_t slot = clsidHash(clsid) & mask; ids[slot] != Free; slot = (slot + 1) & mask) {
-            if (classes[static_cast<std::size_t>(ids[slot])].clsid == clsid &&
-                (found == Free || ids[slot] < found))
-                found = ids[slot];
-        }
-        return found;
+        for (std::size_t slot = clsidHash(clsid) & mask; ids[slot] != Free; slot = (slot + 1) & mask)
+            if (classes[static_cast<std::size_t>(ids[slot])].clsid == clsid)
+                return ids[slot];
+        return Free;
     }
 };
 
@@ -368,8 +361,7 @@ HRESULT Module::getClassObject(REFCLSID clsid, REFIID riid, void** object) {
         return E_POINTER;
     *object = nullptr;
     const ClassEntry* entry = findClass(clsid);
-    // A class that is not creatable is handed out by its library only (made there directly).
-    if (!entry || (entry->typeFlags & TypeFlags::CanCreate) == 0)
+    if (!entry || !creatable(*entry))
         return CLASS_E_CLASSNOTAVAILABLE;
     return boundary([&] {
         ComPtr<ClassFactory> factory = make<ClassFactory>(*this, *entry);
@@ -414,6 +406,16 @@ void cannotCreate(std::u16string_view source) {
 }
 
 namespace detail {
+
+std::string libraryFile(const void* anchor) {
+    Dl_info info{};
+    if (!dladdr(anchor, &info) || !info.dli_fname)
+        return {};
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved))
+        return resolved;
+    return info.dli_fname;
+}
 
 HRESULT registerModule(Module& module) {
     try {
@@ -472,13 +474,9 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
         return E_POINTER;
     *object = nullptr;
     // A class of a library already loaded is made as its class factory would make it.
-    if (const qz::ClassEntry* entry = qz::loadedClass(clsid)) {
-        if ((entry->typeFlags & qz::TypeFlags::CanCreate) == 0)
-            return CLASS_E_CLASSNOTAVAILABLE;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        return entry->create(riid, object);
-    }
+    if (const qz::ClassEntry* entry = qz::loadedClass(clsid))
+        return qz::creatable(*entry) ? qz::factoryCreate(*entry, outer, riid, object)
+                                     : CLASS_E_CLASSNOTAVAILABLE;
     qz::ComPtr<IClassFactory> factory;
     const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.putVoid());
     if (FAILED(hr))

@@ -1,5 +1,6 @@
 #include "qzcom/Registry.h"
 
+#include "LibraryFile.h"
 #include "qzcom/Guid.h"
 #include "qzcom/Text.h"
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -84,6 +84,14 @@ std::vector<Entry> parse(std::istream& in) {
             entries.push_back(std::move(e));
     }
     return entries;
+}
+
+// The entries of the store at path; none when it cannot be opened.
+std::vector<Entry> entriesAt(const std::string& path) {
+    std::ifstream in(path);
+    if (!in)
+        return {};
+    return parse(in);
 }
 
 std::string serialise(const std::vector<Entry>& entries) {
@@ -194,11 +202,9 @@ std::string storePath() {
 }
 
 std::string systemStorePath() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<const void*>(&systemStorePath), &info) || !info.dli_fname)
+    const std::string library = detail::libraryFile(reinterpret_cast<const void*>(&systemStorePath));
+    if (library.empty())
         return {};
-    char resolved[PATH_MAX];
-    const std::string library = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
     return folderOf(library) + "/" QZ_COMPONENT_FOLDER "/registry.txt";
 }
 
@@ -219,10 +225,7 @@ std::string storeText(const std::vector<Entry>& entries) {
 }
 
 std::vector<Entry> readStore() {
-    std::ifstream in(storePath());
-    if (!in)
-        return {};
-    return parse(in);
+    return entriesAt(storePath());
 }
 
 std::vector<Entry> readStoreFile(const std::string& path) {
@@ -259,16 +262,12 @@ namespace {
 // The first class of the searched stores that matches; a store that cannot be read is passed over.
 template <class Match>
 std::optional<ClassRecord> findInStores(Match matches) {
-    for (const std::string& store : searchedStores()) {
-        std::ifstream in(store);
-        if (!in)
-            continue;
-        for (const Entry& e : parse(in))
+    for (const std::string& store : searchedStores())
+        for (const Entry& e : entriesAt(store))
             if (auto c = classFrom(e); c && matches(*c)) {
                 c->library = absoluteFromStore(c->library, folderOf(store));
                 return c;
             }
-    }
     return std::nullopt;
 }
 } // namespace
@@ -315,12 +314,7 @@ HRESULT update(const std::vector<Entry>& remove, const std::vector<Entry>& add) 
         return REGDB_E_WRITEREGDB;
     removeStaleTemporaries(path);
 
-    std::vector<Entry> entries;
-    {
-        std::ifstream in(path);
-        if (in)
-            entries = parse(in);
-    }
+    std::vector<Entry> entries = entriesAt(path);
     std::set<std::string> gone;
     for (const Entry& e : remove)
         gone.insert(keyOf(e));

@@ -4,9 +4,10 @@
 // of its description, without Invoke's handling of DISPPARAMS. For objects of the runtime's own
 // classes, whose dispatch interface has a description (describeObject).
 //
-//   const std::optional<qz::PropertyPut> put = qz::PropertyPut::find(first, id, DISPATCH_PROPERTYPUTREF,
-//   true); for (IDispatch* record : records) check((*put)(record, value));   // each of the same class as
-//   `first`
+//   const std::optional<qz::PropertyPut> put =
+//       qz::PropertyPut::find(first, id, DISPATCH_PROPERTYPUTREF, true);
+//   for (IDispatch* record : records) // each of the same class as `first`
+//       check((*put)(record, value));
 
 #include "qzcom/Describe.h"
 #include "qzcom/Interfaces.h"
