@@ -8,10 +8,12 @@
 
 namespace qz::host::desktop {
 
-PushButton::PushButton(int x, int y, int w, int h, const std::string& caption)
+PushButton::PushButton(int x, int y, int w, int h, const std::string& caption, int fontSize)
     : Fl_Button(x, y, w, h)
     , caption_(labelText(caption)) {
     label(caption_.c_str()); // "&" marks the access key, as on the platform
+    labelfont(uiFont);
+    labelsize(fontSize);
 }
 
 int PushButton::handle(int event) {
