@@ -46,9 +46,8 @@ void FrameBox::draw() {
     draw_box(FL_ENGRAVED_FRAME, x(), lineY, w(), h() - (lineY - y()), color());
     if (!caption_.empty()) {
         const int textLeft = x() + 8;
-        const int textWidth = static_cast<int>(fl_width(caption_.c_str()) + 0.999);
         fl_color(color());
-        fl_rectf(textLeft - 2, y(), textWidth + 4, fl_height());
+        fl_rectf(textLeft - 2, y(), textWidth(caption_, fontSize_) + 4, fl_height());
         fl_color(labelcolor());
         fl_draw(caption_.c_str(), textLeft, y() + fl_height() - fl_descent());
     }
