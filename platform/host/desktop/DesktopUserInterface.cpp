@@ -8,7 +8,6 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <type_traits>
 
 namespace qz::host::desktop {
@@ -36,26 +35,12 @@ FormOutcome DesktopUserInterface::showModal(const FormDescription& form, FormEve
     return *session.outcome();
 }
 
-namespace {
-
-std::string folderOf(const void* address) {
-    Dl_info info{};
-    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
-        return ".";
-    }
-    const std::string path = info.dli_fname;
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-} // namespace
-
 } // namespace qz::host::desktop
 
 // Opens the display and makes the backend; null, with the reason, when no display opens
 // (libqzhost has made sure that one does, but it may have gone since).
 extern "C" __attribute__((visibility("default"))) qz::host::UserInterface*
-qzhostOpenDesktop(std::string* why) {
+qzhostOpenDesktop(const std::string* folder, std::string* why) {
     using namespace qz::host::desktop;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -65,9 +50,7 @@ qzhostOpenDesktop(std::string* why) {
     fl_open_display(display);
     registerUiFont();
     // The helper is installed beside this library.
-    const std::string helper =
-        folderOf(reinterpret_cast<const void*>(&qzhostOpenDesktop)) + "/qzhost-clipboard";
-    return new DesktopUserInterface(DisplayString(display), helper);
+    return new DesktopUserInterface(DisplayString(display), *folder + "/qzhost-clipboard");
 }
 
 static_assert(std::is_same_v<decltype(&qzhostOpenDesktop), qz::host::OpenDesktopFunction>);

@@ -55,9 +55,7 @@ FormView::FormView(const FormDescription& form, FormSession& session,
             widget = new TextBlock(p.rect.x, p.rect.y, p.rect.w, p.rect.h, caption, fontSize_);
             break;
         case ControlKind::CommandButton: {
-            auto* button = new PushButton(p.rect.x, p.rect.y, p.rect.w, p.rect.h, caption);
-            button->labelfont(uiFont);
-            button->labelsize(fontSize_);
+            auto* button = new PushButton(p.rect.x, p.rect.y, p.rect.w, p.rect.h, caption, fontSize_);
             button->callback(onButton, this);
             widget = button;
             break;

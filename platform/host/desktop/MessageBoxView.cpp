@@ -143,9 +143,7 @@ MessageAnswer runMessageBox(const MessageBoxRequest& request) {
     PushButton* focus = nullptr;
     int x = (width - rowW) / 2;
     for (const MessageAnswer answer : answers) {
-        auto* button = new PushButton(x, buttonsY, buttonWidth, buttonHeight, captionOf(answer));
-        button->labelfont(uiFont);
-        button->labelsize(uiFontSize);
+        auto* button = new PushButton(x, buttonsY, buttonWidth, buttonHeight, captionOf(answer), uiFontSize);
         choices.push_back({&state, answer});
         button->callback(onButton, &choices.back());
         if (answer == preferred) {

@@ -8,10 +8,12 @@
 
 namespace qz::host::desktop {
 
-PushButton::PushButton(int x, int y, int w, int h, const std::string& caption)
+PushButton::PushButton(int x, int y, int w, int h, const std::string& caption, int fontSize)
     : Fl_Button(x, y, w, h)
     , caption_(labelText(caption)) {
     label(caption_.c_str()); // "&" marks the access key, as on the platform
+    labelfont(uiFont);
+    labelsize(fontSize);
 }
 
 int PushButton::handle(int event) {
@@ -44,9 +46,8 @@ void FrameBox::draw() {
     draw_box(FL_ENGRAVED_FRAME, x(), lineY, w(), h() - (lineY - y()), color());
     if (!caption_.empty()) {
         const int textLeft = x() + 8;
-        const int textWidth = static_cast<int>(fl_width(caption_.c_str()) + 0.999);
         fl_color(color());
-        fl_rectf(textLeft - 2, y(), textWidth + 4, fl_height());
+        fl_rectf(textLeft - 2, y(), textWidth(caption_, fontSize_) + 4, fl_height());
         fl_color(labelcolor());
         fl_draw(caption_.c_str(), textLeft, y() + fl_height() - fl_descent());
     }

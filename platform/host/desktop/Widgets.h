@@ -14,7 +14,7 @@ namespace qz::host::desktop {
 // wears a dark rim: it is the one that Return presses.
 class PushButton final : public Fl_Button {
 public:
-    PushButton(int x, int y, int w, int h, const std::string& caption);
+    PushButton(int x, int y, int w, int h, const std::string& caption, int fontSize);
     int handle(int event) override;
 
 protected:

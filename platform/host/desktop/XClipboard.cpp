@@ -186,13 +186,14 @@ void XClipboard::setText(std::u16string_view text) {
     const std::string answer = readAnswer(ends[0], Clock::now() + helperPatience);
     ::close(ends[0]);
     // The first process of the helper answers and ends; the one that serves is not our child.
-    int status = 0;
-    if (answer.rfind(clipboardReadyLine, 0) != 0) {
+    const bool ready = answer.rfind(clipboardReadyLine, 0) == 0;
+    if (!ready) {
         ::kill(pid, SIGKILL);
     }
+    int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (answer.rfind(clipboardReadyLine, 0) != 0) {
+    if (!ready) {
         fail(answer.empty() ? helper_ + " gave no answer" : answer);
     }
 }

@@ -40,14 +40,6 @@ std::string timestamp() {
     return text;
 }
 
-std::size_t decimalDigits(std::size_t n) {
-    std::size_t digits = 1;
-    for (; n >= 10; n /= 10) {
-        ++digits;
-    }
-    return digits;
-}
-
 // The ends of the pieces of a UTF-8 text of at most `room` bytes each, cut at character boundaries.
 std::vector<std::size_t> pieceEnds(const std::string& text, std::size_t room) {
     std::vector<std::size_t> ends;
@@ -74,11 +66,11 @@ std::vector<std::string> datagrams(const std::string& head, const std::string& t
         const std::size_t room =
             overhead + leastRoom < largestDatagram ? largestDatagram - overhead : leastRoom;
         const std::vector<std::size_t> ends = pieceEnds(text, room);
-        if (decimalDigits(ends.size()) > digits) {
+        const std::string count = std::to_string(ends.size());
+        if (count.size() > digits) {
             continue; // the numbers take more room than was left for them
         }
         std::vector<std::string> out;
-        const std::string count = std::to_string(ends.size());
         std::size_t begin = 0;
         for (std::size_t k = 0; k < ends.size(); ++k) {
             std::string datagram = head;

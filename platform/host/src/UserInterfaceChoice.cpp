@@ -116,7 +116,8 @@ std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why) {
     if (!why.empty()) {
         return nullptr;
     }
-    const std::string path = folderOfThisLibrary() + "/" QZ_COMPONENT_FOLDER "/" + desktopLibraryName;
+    const std::string folder = folderOfThisLibrary() + "/" QZ_COMPONENT_FOLDER;
+    const std::string path = folder + "/" + desktopLibraryName;
     // Never closed: the backend's objects and the toolkit stay for the life of the process.
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
@@ -129,7 +130,7 @@ std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why) {
         why = path + " has no " + openDesktopSymbol;
         return nullptr;
     }
-    return std::unique_ptr<UserInterface>(open(&why));
+    return std::unique_ptr<UserInterface>(open(&folder, &why));
 }
 
 std::unique_ptr<UserInterface> makeUserInterface() {

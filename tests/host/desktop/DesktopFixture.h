@@ -4,6 +4,8 @@
 
 #include "Programs.h"
 #include "Screen.h"
+#include "qzcom/Text.h"
+#include "qzhost/Ansi.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,21 +34,16 @@ protected:
         return startScenario(words);
     }
 
-    // The last event block of the log, as the clipboard holds it: UTF-8 with LF line ends.
-    // (The log is Windows-1252, which is Latin-1 for the letters the tests use.)
+    // The last event block of the log (Windows-1252), as the clipboard holds it: UTF-8 with
+    // LF line ends.
     std::string loggedBlock() const {
-        std::string text = readFile(logs / "desktop.log"), out;
+        const std::string text = qz::toUtf8(qz::host::fromAnsi(readFile(logs / "desktop.log")));
+        std::string out;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 continue;
             }
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
+            out += text[i];
         }
         const std::size_t start = out.rfind("Tipo Evento: ");
         std::string block = start == std::string::npos ? std::string() : out.substr(start);

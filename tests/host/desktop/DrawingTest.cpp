@@ -1,6 +1,7 @@
 // The drawing rules of the desktop backend, in this process: where the controls of a form
 // stand, which font size lets the captions fit, and the icons.
 
+#include "../FormFixture.h"
 #include "Screen.h"
 #include "desktop/Icons.h"
 #include "desktop/Layout.h"
@@ -20,19 +21,8 @@ namespace {
 using namespace qz::host;
 using namespace qz::host::desktop;
 
-FormDescription errorForm() {
-    FormDescription form{u"FrmShowError", u"Errore", 6525, 3660, FormIcon::Warning, {}};
-    form.controls = {
-        {ControlKind::Frame, u"Frame1", u"Messaggio di errore", 120, 120, 6255, 2895, u"", false},
-        {ControlKind::TextBox, u"Text1", u"", 120, 240, 6015, 2535, u"Frame1", true},
-        {ControlKind::CommandButton, u"CmdSalva", u"Salva su Clipboard", 120, 3120, 1575, 375, u"", false},
-        {ControlKind::CommandButton, u"CmdAnnulla", u"Annulla", 1680, 3120, 1575, 375, u"", false},
-    };
-    return form;
-}
-
 TEST(Layout, ControlsStandInPixelsAndAControlInAFrameMovesWithIt) {
-    const FormDescription form = errorForm();
+    const FormDescription form = errorLikeForm();
     const std::vector<PlacedControl> placed = placeControls(form);
     ASSERT_EQ(placed.size(), 4u);
     EXPECT_EQ(placed[0].rect, (PixelRect{8, 8, 417, 193}));
@@ -49,7 +39,7 @@ TEST(Layout, ControlsStandInPixelsAndAControlInAFrameMovesWithIt) {
 }
 
 TEST(Layout, TheFontShrinksUntilEveryCaptionFits) {
-    const FormDescription form = errorForm();
+    const FormDescription form = errorLikeForm();
     const std::vector<PlacedControl> placed = placeControls(form);
     // "Salva su Clipboard" has 18 characters and 105 - 8 pixels of room; a button 25 high.
     using Width = std::function<int(const std::string&, int)>;
@@ -78,7 +68,7 @@ TEST(Layout, TheFontShrinksUntilEveryCaptionFits) {
 TEST(Layout, AtElevenPixelsTheErrorFormsCaptionsFitOnThisDesktop) {
     fl_open_display();
     registerUiFont();
-    const FormDescription form = errorForm();
+    const FormDescription form = errorLikeForm();
     const std::vector<PlacedControl> placed = placeControls(form);
     EXPECT_EQ(fittingFontSize(placed, uiFontSize, smallestFontSize, textWidth, lineHeight), 11);
     for (const PlacedControl& p : placed) {

@@ -58,11 +58,6 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 Program::Program(const std::vector<std::string>& argv, const Environment& changes) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qz-desktop-run-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    folder_ = pattern;
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
@@ -120,8 +115,6 @@ Program::~Program() {
         }
     }
     closeInput();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 bool Program::running() {

@@ -1,6 +1,8 @@
 #pragma once
 // Other programs, run with a deadline: the host under test and the X tools that play its user.
 
+#include "support/TempFolder.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -43,7 +45,7 @@ public:
     bool running();
 
 private:
-    std::filesystem::path folder_;
+    qz::testsupport::TempFolder folder_{"qz-desktop-run"}; // its standard output and error
     pid_t pid_ = -1;
     int input_ = -1;
     bool ended_ = false;

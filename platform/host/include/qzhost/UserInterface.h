@@ -40,8 +40,9 @@ std::unique_ptr<UserInterface> makeUserInterface();
 // shared object is missing or no display can be opened.
 std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why);
 
-// The entry point that the desktop backend exports (C linkage, so that dlsym finds it).
-using OpenDesktopFunction = UserInterface* (*)(std::string* why);
+// The entry point that the desktop backend exports (C linkage, so that dlsym finds it). It is
+// told the folder it was loaded from, where its helpers are installed too.
+using OpenDesktopFunction = UserInterface* (*)(const std::string* folder, std::string* why);
 inline constexpr const char* openDesktopSymbol = "qzhostOpenDesktop";
 inline constexpr const char* desktopLibraryName = "libqzhost-desktop.so";
 
