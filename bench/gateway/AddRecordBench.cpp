@@ -37,8 +37,7 @@ const std::vector<NamedValue> Arguments = {
 };
 
 int run(int rounds, int batch, int clientCpu, int serviceCpu) {
-    Loopback loopback(serviceCpu);
-    pinTo(0, clientCpu, "the benchmark");
+    Loopback loopback(serviceCpu, clientCpu);
     loopback.reply("addRecord", AddRecordReply);
     HostSession session(loopback);
     ScriptCall addRecord(session.stub.get(), u"Interface_addRecord", Arguments);

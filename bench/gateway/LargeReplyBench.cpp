@@ -187,8 +187,7 @@ Peak peakOf(Call& call) {
 
 // In a process of its own: the memory that one call with a reply of `count` records adds.
 void measureMemory(int count, int clientCpu, int serviceCpu) {
-    Loopback loopback(serviceCpu);
-    pinTo(0, clientCpu, "the benchmark");
+    Loopback loopback(serviceCpu, clientCpu);
     loopback.reply("elencoVisiteAtleta", visitsReply(1));
     HostSession session(loopback);
     ScriptCall call(session.stub.get(), u"Interface_elencoVisiteAtleta", Arguments);
@@ -238,8 +237,7 @@ bool inChild(int count, int clientCpu, int serviceCpu) {
 }
 
 void measureTime(int rounds, int batchOption, int clientCpu, int serviceCpu) {
-    Loopback loopback(serviceCpu);
-    pinTo(0, clientCpu, "the benchmark");
+    Loopback loopback(serviceCpu, clientCpu);
     loopback.reply("elencoVisiteAtleta", visitsReply(1));
     HostSession session(loopback);
     ScriptCall call(session.stub.get(), u"Interface_elencoVisiteAtleta", Arguments);

@@ -9,11 +9,11 @@
 //   --client_cpu=N --service_cpu=M      the benchmark and the service on processors of their own
 //   --pin_cpu=N  both on processor N (the service then works while the client waits)
 
-#include "PairedRounds.h"
 #include "GateClasses.h"
+#include "Loopback.h"
+#include "PairedRounds.h"
 #include "lumvek/Lumvek.h"
 #include "qzcom/Com.h"
-#include "qztestservice/ServiceProcess.h"
 #include "tessaro/Tessaro.h"
 #include "tessaro/wire/Client.h"
 
@@ -24,10 +24,7 @@
 #include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,31 +53,7 @@ std::string cannedReply() {
            records + "</array></property></object></result></reply>\n";
 }
 
-struct Loopback {
-    std::filesystem::path folder;
-    std::unique_ptr<testservice::ServiceProcess> service;
-
-    explicit Loopback(int serviceCpu) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
-        std::filesystem::create_directory(folder / "replies");
-        std::ofstream(folder / "replies" / "aggiornaVisita.xml") << cannedReply();
-        testservice::ServiceOptions options;
-        options.replies = folder / "replies";
-        options.requests = "/dev/null";
-        options.writeConfig = folder / "gateway.xml";
-        service = bench::startOn(serviceCpu, "the service",
-                                 [&] { return std::make_unique<testservice::ServiceProcess>(options); });
-    }
-    ~Loopback() {
-        service.reset();
-        std::filesystem::remove_all(folder);
-    }
-};
-
-Loopback* loopback = nullptr;
+bench::Loopback* loopback = nullptr;
 
 template <class W, class T>
 ComPtr<W> wrapper(std::u16string_view progId, T value) {
@@ -260,7 +233,7 @@ BENCHMARK(fullInvoke)->UseRealTime()->MinTime(0.5);
 void comparePaired(int rounds, int batch) {
     BarePostCall bare;
     GateCall full;
-    const bench::PairedResult result = bench::runPaired(bare, full, rounds, batch, loopback->service->pid());
+    const bench::PairedResult result = bench::runPaired(bare, full, rounds, batch, loopback->servicePid());
     bench::printPaired("full invoke", result, batch);
 }
 
@@ -286,8 +259,8 @@ int main(int argc, char** argv) {
     setenv("QZCOM_REGISTRY", QZ_BUILD_REGISTRY, 0);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     try {
-        Loopback service(serviceCpu);
-        bench::pinTo(0, clientCpu, "the benchmark");
+        bench::Loopback service(serviceCpu, clientCpu);
+        service.reply("aggiornaVisita", cannedReply());
         loopback = &service;
         benchmark::RunSpecifiedBenchmarks();
         comparePaired(rounds, batch);
