@@ -16,15 +16,6 @@ namespace {
 using namespace qz;
 using namespace qz::bench;
 
-// What the service answers to one line: the line was taken.
-const char* const AddRecordReply =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
-    "<object type=\"QZ_VORTAK.VortakResponse\">"
-    "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
-    "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
-    "<property name=\"Result\" type=\"Variant\"><long>1</long></property>"
-    "</object></result></reply>\n";
-
 // One line of an upload file, as the host reads it.
 const std::vector<NamedValue> Arguments = {
     {u"userId", u"mrossi"},
@@ -38,7 +29,7 @@ const std::vector<NamedValue> Arguments = {
 
 int run(int rounds, int batch, int clientCpu, int serviceCpu) {
     Loopback loopback(serviceCpu, clientCpu);
-    loopback.reply("addRecord", AddRecordReply);
+    loopback.reply("addRecord", responseReply("<long>1</long>")); // the line was taken
     HostSession session(loopback);
     ScriptCall addRecord(session.stub.get(), u"Interface_addRecord", Arguments);
     if (!addRecord().isObject())

@@ -70,12 +70,7 @@ std::string visitsReply(int count) {
         records += textProperty("idSocieta", "SOC-0042");
         records += "</object>";
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
-           "<object type=\"QZ_VORTAK.VortakResponse\">"
-           "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
-           "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
-           "<property name=\"Result\" type=\"Variant\"><array>" +
-           records + "</array></property></object></result></reply>\n";
+    return responseReply("<array>" + records + "</array>");
 }
 
 // The reply's objects without the reply: `count` Visita records of ten wrappers each, made through the

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qz::bench {
 
@@ -46,5 +47,16 @@ struct Loopback {
     }
     pid_t servicePid() const { return service->pid(); }
 };
+
+// A reply envelope holding a QZ_VORTAK.VortakResponse with no error and `result` (the XML of a
+// value) as its Result.
+inline std::string responseReply(std::string_view result) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
+           "<object type=\"QZ_VORTAK.VortakResponse\">"
+           "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
+           "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
+           "<property name=\"Result\" type=\"Variant\">" +
+           std::string(result) + "</property></object></result></reply>\n";
+}
 
 } // namespace qz::bench

@@ -45,12 +45,7 @@ std::string cannedReply() {
     std::string records;
     for (int i = 0; i < 3; ++i)
         records += std::string("<object type=\"QZ_VORTAK.TestRecord\">") + visitProperties + "</object>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
-           "<object type=\"QZ_VORTAK.VortakResponse\">"
-           "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
-           "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
-           "<property name=\"Result\" type=\"Variant\"><array>" +
-           records + "</array></property></object></result></reply>\n";
+    return bench::responseReply("<array>" + records + "</array>");
 }
 
 bench::Loopback* loopback = nullptr;
