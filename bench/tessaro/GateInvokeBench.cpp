@@ -12,6 +12,7 @@
 #include "GateClasses.h"
 #include "Loopback.h"
 #include "PairedRounds.h"
+#include "RepeatedRuns.h"
 #include "lumvek/Lumvek.h"
 #include "qzcom/Com.h"
 #include "tessaro/Tessaro.h"
@@ -235,14 +236,7 @@ void comparePaired(int rounds, int batch) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Loopback timings shift with other work on the machine: the runs are repeated, interleaved at
-    // random, and the medians reported. Flags given on the command line come later and win.
-    std::vector<char*> arguments{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=9";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {repetitions, interleaving, aggregatesOnly});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    std::vector<char*> arguments = bench::withRepeatedRuns(argc, argv);
     const int rounds = std::max(1, bench::takeOption(arguments, "--paired_rounds", 51));
     const int batch = std::max(1, bench::takeOption(arguments, "--paired_batch", 250));
     const int cpu = bench::takeOption(arguments, "--pin_cpu", -1);

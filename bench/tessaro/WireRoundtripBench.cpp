@@ -2,6 +2,7 @@
 // same bytes to the same loopback service, measured in one run; prints the ratio of the two.
 
 #include "Loopback.h"
+#include "RepeatedRuns.h"
 #include "tessaro/Identities.h"
 #include "tessaro/wire/Client.h"
 
@@ -140,14 +141,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    // Other work on the machine shifts loopback timings: by default the runs are repeated, interleaved
-    // at random, and the medians compared. Flags given on the command line come later and win.
-    std::vector<char*> arguments{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=9";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {repetitions, interleaving, aggregatesOnly});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    std::vector<char*> arguments = qz::bench::withRepeatedRuns(argc, argv);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     curl_global_init(CURL_GLOBAL_DEFAULT);
