@@ -16,15 +16,6 @@ namespace {
 using namespace qz;
 using namespace qz::bench;
 
-// What the service answers to one line: the line was taken.
-const char* const AddRecordReply =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
-    "<object type=\"QZ_VORTAK.VortakResponse\">"
-    "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
-    "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
-    "<property name=\"Result\" type=\"Variant\"><long>1</long></property>"
-    "</object></result></reply>\n";
-
 // One line of an upload file, as the host reads it.
 const std::vector<NamedValue> Arguments = {
     {u"userId", u"mrossi"},
@@ -36,17 +27,17 @@ const std::vector<NamedValue> Arguments = {
     {u"nomeFile", u"visite_marzo_2024.csv"},
 };
 
-int run(int rounds, int batch, int clientCpu, int serviceCpu) {
-    Loopback loopback(serviceCpu);
-    pinTo(0, clientCpu, "the benchmark");
-    loopback.reply("addRecord", AddRecordReply);
+int run(const PairedOptions& options) {
+    const int batch = std::max(1, options.batch);
+    Loopback loopback(options.serviceCpu, options.clientCpu);
+    loopback.reply("addRecord", responseReply("<long>1</long>")); // the line was taken
     HostSession session(loopback);
     ScriptCall addRecord(session.stub.get(), u"Interface_addRecord", Arguments);
     if (!addRecord().isObject())
         throw std::runtime_error("addRecord gave no reply object");
     BarePost bare(loopback.service->address(), sameRequest(u"addRecord", Arguments));
 
-    const PairedResult result = runPaired(bare, addRecord, rounds, batch, loopback.servicePid());
+    const PairedResult result = runPaired(bare, addRecord, options.rounds, batch, loopback.servicePid());
     printPaired("Interface_addRecord", result, batch);
     const double callsPerSecond = 1e9 / Spread(PairedResult::field(result.full, &Batch::wall)).median;
     const double cpuRatio = Spread(result.cpuRatios).median;
@@ -60,23 +51,15 @@ int run(int rounds, int batch, int clientCpu, int serviceCpu) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    const int rounds = std::max(1, takeOption(arguments, "--paired_rounds", 31));
-    const int batch = std::max(1, takeOption(arguments, "--paired_batch", 400));
-    const int clientCpu = takeOption(arguments, "--client_cpu", -1);
-    const int serviceCpu = takeOption(arguments, "--service_cpu", -1);
-    if (arguments.size() > 1) {
-        std::fprintf(stderr,
-                     "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
-                     argv[0]);
+    const std::optional<PairedOptions> options = pairedOptions(argc, argv, 31, 400);
+    if (!options)
         return 2;
-    }
     // The classes come from the build's registration store unless told otherwise.
     setenv("QZCOM_REGISTRY", QZ_BUILD_REGISTRY, 0);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CoInitialize(nullptr);
     try {
-        return run(rounds, batch, clientCpu, serviceCpu);
+        return run(*options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "add_record_bench: %s\n", error.what());
         return 1;

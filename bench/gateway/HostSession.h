@@ -4,16 +4,12 @@
 // (the member's dispatch identifier looked up once, an Invoke per call) with arguments that are
 // Variants, passed by reference, of value wrappers that the host creates for that call.
 
-#include "PairedRounds.h"
+#include "Loopback.h"
 #include "qzcom/Com.h"
-#include "qztestservice/ServiceProcess.h"
 #include "tessaro/wire/Client.h"
 #include "tessaro/wire/Envelope.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -21,45 +17,13 @@
 
 namespace qz::bench {
 
-// A folder of its own with the canned replies, the service on it, and its configuration file.
-struct Loopback {
-    std::filesystem::path folder;
-    std::unique_ptr<testservice::ServiceProcess> service;
-
-    explicit Loopback(int serviceCpu) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qz-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
-        std::filesystem::create_directory(folder / "replies");
-        std::filesystem::create_directory(folder / "log");
-        testservice::ServiceOptions options;
-        options.replies = folder / "replies";
-        options.requests = "/dev/null";
-        options.writeConfig = folder / "gateway.xml";
-        service = startOn(serviceCpu, "the service",
-                          [&] { return std::make_unique<testservice::ServiceProcess>(options); });
-    }
-    ~Loopback() {
-        service.reset();
-        std::filesystem::remove_all(folder);
-    }
-    Loopback(const Loopback&) = delete;
-    Loopback& operator=(const Loopback&) = delete;
-
-    // The canned reply of an operation (the service reads it again when it changes).
-    void reply(const std::string& operation, const std::string& body) const {
-        std::ofstream(folder / "replies" / (operation + ".xml"), std::ios::binary | std::ios::trunc) << body;
-    }
-    pid_t servicePid() const { return service->pid(); }
-};
-
 // The entry class started on the loopback service's configuration, and its stub.
 struct HostSession {
     ComPtr<IDispatch> vortak;
     ComPtr<IDispatch> stub;
 
     explicit HostSession(const Loopback& loopback) {
+        std::filesystem::create_directory(loopback.folder / "log");
         vortak = createObject<IDispatch>(u"QZ_VORTAK.C_QZ_VORTAK");
         putProperty(vortak.get(), u"PercorsoXML", Variant::fromString(fromUtf8(loopback.folder.string())));
         putProperty(vortak.get(), u"NomeFileXML", Variant::fromString(u"gateway.xml"));

@@ -70,12 +70,7 @@ std::string visitsReply(int count) {
         records += textProperty("idSocieta", "SOC-0042");
         records += "</object>";
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
-           "<object type=\"QZ_VORTAK.VortakResponse\">"
-           "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
-           "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
-           "<property name=\"Result\" type=\"Variant\"><array>" +
-           records + "</array></property></object></result></reply>\n";
+    return responseReply("<array>" + records + "</array>");
 }
 
 // The reply's objects without the reply: `count` Visita records of ten wrappers each, made through the
@@ -187,8 +182,7 @@ Peak peakOf(Call& call) {
 
 // In a process of its own: the memory that one call with a reply of `count` records adds.
 void measureMemory(int count, int clientCpu, int serviceCpu) {
-    Loopback loopback(serviceCpu);
-    pinTo(0, clientCpu, "the benchmark");
+    Loopback loopback(serviceCpu, clientCpu);
     loopback.reply("elencoVisiteAtleta", visitsReply(1));
     HostSession session(loopback);
     ScriptCall call(session.stub.get(), u"Interface_elencoVisiteAtleta", Arguments);
@@ -238,8 +232,7 @@ bool inChild(int count, int clientCpu, int serviceCpu) {
 }
 
 void measureTime(int rounds, int batchOption, int clientCpu, int serviceCpu) {
-    Loopback loopback(serviceCpu);
-    pinTo(0, clientCpu, "the benchmark");
+    Loopback loopback(serviceCpu, clientCpu);
     loopback.reply("elencoVisiteAtleta", visitsReply(1));
     HostSession session(loopback);
     ScriptCall call(session.stub.get(), u"Interface_elencoVisiteAtleta", Arguments);
@@ -272,25 +265,17 @@ void measureTime(int rounds, int batchOption, int clientCpu, int serviceCpu) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    const int rounds = std::max(1, takeOption(arguments, "--paired_rounds", 15));
-    const int batch = takeOption(arguments, "--paired_batch", 0);
-    const int clientCpu = takeOption(arguments, "--client_cpu", -1);
-    const int serviceCpu = takeOption(arguments, "--service_cpu", -1);
-    if (arguments.size() > 1) {
-        std::fprintf(stderr,
-                     "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
-                     argv[0]);
+    const std::optional<PairedOptions> options = pairedOptions(argc, argv, 15, 0);
+    if (!options)
         return 2;
-    }
     setenv("QZCOM_REGISTRY", QZ_BUILD_REGISTRY, 0);
     bool measured = true;
     for (const int count : {1000, 10000})
-        measured = inChild(count, clientCpu, serviceCpu) && measured;
+        measured = inChild(count, options->clientCpu, options->serviceCpu) && measured;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CoInitialize(nullptr);
     try {
-        measureTime(rounds, batch, clientCpu, serviceCpu);
+        measureTime(options->rounds, options->batch, options->clientCpu, options->serviceCpu);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "large_reply_bench: %s\n", error.what());
         return 1;

@@ -19,6 +19,7 @@
 #include <curl/curl.h>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <sched.h>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,27 @@ inline int takeOption(std::vector<char*>& arguments, std::string_view name, int 
         }
     }
     return fallback;
+}
+
+// The four options of a benchmark that runs paired rounds alone, each with its default (the
+// processors: none of their own); nothing, after the usage on standard error, when the command
+// line holds anything else.
+struct PairedOptions {
+    int rounds, batch, clientCpu, serviceCpu;
+};
+inline std::optional<PairedOptions> pairedOptions(int argc, char** argv, int rounds, int batch) {
+    std::vector<char*> arguments(argv, argv + argc);
+    const PairedOptions options{std::max(1, takeOption(arguments, "--paired_rounds", rounds)),
+                                takeOption(arguments, "--paired_batch", batch),
+                                takeOption(arguments, "--client_cpu", -1),
+                                takeOption(arguments, "--service_cpu", -1)};
+    if (arguments.size() > 1) {
+        std::fprintf(stderr,
+                     "usage: %s [--paired_rounds=N] [--paired_batch=N] [--client_cpu=N] [--service_cpu=N]\n",
+                     argv[0]);
+        return std::nullopt;
+    }
+    return options;
 }
 
 // Keeps process `pid` (0: this one, with the threads it starts later) on processor `cpu`.

@@ -9,11 +9,12 @@
 //   --client_cpu=N --service_cpu=M      the benchmark and the service on processors of their own
 //   --pin_cpu=N  both on processor N (the service then works while the client waits)
 
-#include "PairedRounds.h"
 #include "GateClasses.h"
+#include "Loopback.h"
+#include "PairedRounds.h"
+#include "RepeatedRuns.h"
 #include "lumvek/Lumvek.h"
 #include "qzcom/Com.h"
-#include "qztestservice/ServiceProcess.h"
 #include "tessaro/Tessaro.h"
 #include "tessaro/wire/Client.h"
 
@@ -24,10 +25,7 @@
 #include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,39 +46,10 @@ std::string cannedReply() {
     std::string records;
     for (int i = 0; i < 3; ++i)
         records += std::string("<object type=\"QZ_VORTAK.TestRecord\">") + visitProperties + "</object>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<reply version=\"1\"><result>"
-           "<object type=\"QZ_VORTAK.VortakResponse\">"
-           "<property name=\"ErrorCode\" type=\"Tessaro.wrappedLong\"><long>0</long></property>"
-           "<property name=\"ErrorDescr\" type=\"Tessaro.wrappedString\"><string></string></property>"
-           "<property name=\"Result\" type=\"Variant\"><array>" +
-           records + "</array></property></object></result></reply>\n";
+    return bench::responseReply("<array>" + records + "</array>");
 }
 
-struct Loopback {
-    std::filesystem::path folder;
-    std::unique_ptr<testservice::ServiceProcess> service;
-
-    explicit Loopback(int serviceCpu) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
-        std::filesystem::create_directory(folder / "replies");
-        std::ofstream(folder / "replies" / "aggiornaVisita.xml") << cannedReply();
-        testservice::ServiceOptions options;
-        options.replies = folder / "replies";
-        options.requests = "/dev/null";
-        options.writeConfig = folder / "gateway.xml";
-        service = bench::startOn(serviceCpu, "the service",
-                                 [&] { return std::make_unique<testservice::ServiceProcess>(options); });
-    }
-    ~Loopback() {
-        service.reset();
-        std::filesystem::remove_all(folder);
-    }
-};
-
-Loopback* loopback = nullptr;
+bench::Loopback* loopback = nullptr;
 
 template <class W, class T>
 ComPtr<W> wrapper(std::u16string_view progId, T value) {
@@ -260,21 +229,14 @@ BENCHMARK(fullInvoke)->UseRealTime()->MinTime(0.5);
 void comparePaired(int rounds, int batch) {
     BarePostCall bare;
     GateCall full;
-    const bench::PairedResult result = bench::runPaired(bare, full, rounds, batch, loopback->service->pid());
+    const bench::PairedResult result = bench::runPaired(bare, full, rounds, batch, loopback->servicePid());
     bench::printPaired("full invoke", result, batch);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Loopback timings shift with other work on the machine: the runs are repeated, interleaved at
-    // random, and the medians reported. Flags given on the command line come later and win.
-    std::vector<char*> arguments{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=9";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {repetitions, interleaving, aggregatesOnly});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    std::vector<char*> arguments = bench::withRepeatedRuns(argc, argv);
     const int rounds = std::max(1, bench::takeOption(arguments, "--paired_rounds", 51));
     const int batch = std::max(1, bench::takeOption(arguments, "--paired_batch", 250));
     const int cpu = bench::takeOption(arguments, "--pin_cpu", -1);
@@ -286,8 +248,8 @@ int main(int argc, char** argv) {
     setenv("QZCOM_REGISTRY", QZ_BUILD_REGISTRY, 0);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     try {
-        Loopback service(serviceCpu);
-        bench::pinTo(0, clientCpu, "the benchmark");
+        bench::Loopback service(serviceCpu, clientCpu);
+        service.reply("aggiornaVisita", cannedReply());
         loopback = &service;
         benchmark::RunSpecifiedBenchmarks();
         comparePaired(rounds, batch);

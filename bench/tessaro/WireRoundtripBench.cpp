@@ -1,18 +1,15 @@
 // A full exchange of a 6-parameter call (encode, post, decode) against a bare libcurl POST of the
 // same bytes to the same loopback service, measured in one run; prints the ratio of the two.
 
-#include "qztestservice/ServiceProcess.h"
+#include "Loopback.h"
+#include "RepeatedRuns.h"
 #include "tessaro/Identities.h"
 #include "tessaro/wire/Client.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <curl/curl.h>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -55,28 +52,7 @@ std::string cannedReply() {
              wire::Property{u"Result", u"Variant", wire::ValueArray{visit(1), visit(2), visit(3)}}}}});
 }
 
-struct Loopback {
-    std::filesystem::path folder;
-    std::unique_ptr<qz::testservice::ServiceProcess> service;
-
-    Loopback() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
-        std::ofstream(folder / "inserisciVisita.xml") << cannedReply();
-        qz::testservice::ServiceOptions options;
-        options.replies = folder;
-        options.requests = "/dev/null";
-        service = std::make_unique<qz::testservice::ServiceProcess>(options);
-    }
-    ~Loopback() {
-        service.reset();
-        std::filesystem::remove_all(folder);
-    }
-};
-
-Loopback* loopback = nullptr;
+qz::bench::Loopback* loopback = nullptr;
 
 void fullRoundTrip(benchmark::State& state) {
     wire::Configuration configuration;
@@ -165,18 +141,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    // Other work on the machine shifts loopback timings: by default the runs are repeated, interleaved
-    // at random, and the medians compared. Flags given on the command line come later and win.
-    std::vector<char*> arguments{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=9";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {repetitions, interleaving, aggregatesOnly});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    std::vector<char*> arguments = qz::bench::withRepeatedRuns(argc, argv);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    Loopback service;
+    qz::bench::Loopback service(-1, -1);
+    service.reply("inserisciVisita", cannedReply());
     loopback = &service;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
