@@ -72,8 +72,10 @@ ReplyFolder::Entry ReplyFolder::entryOf(const std::string& name) const {
     struct stat facts {};
     if (lstat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode)) {
         entry.exists = true;
-        entry.kept = true;
-        entry.content = readFile(path);
+        // Unwatched, nothing is kept: read() reads the file when it is asked for.
+        entry.kept = watch_ >= 0;
+        if (entry.kept)
+            entry.content = readFile(path);
     } else {
         std::error_code ignored;
         entry.exists = fs::exists(path, ignored);

@@ -42,7 +42,7 @@ public:
 private:
     struct Entry {
         bool exists = false;
-        bool kept = false;                          // a regular file, read once
+        bool kept = false;                          // a regular file of a watched folder, read once
         std::shared_ptr<const std::string> content; // when kept: null if it could not be read
     };
     Entry entryOf(const std::string& name) const; // with mutex_ held, after takeChanges
