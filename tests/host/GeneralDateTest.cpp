@@ -1,42 +1,16 @@
 #include "qzhost/GeneralDate.h"
 
+#include "support/ScopedEnv.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <locale.h>
-#include <optional>
-#include <string>
 
 namespace {
 
 using qz::host::DateTime;
 using qz::host::generalDate;
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using qz::testsupport::ScopedEnv;
 
 bool localeInstalled(const char* name) {
     locale_t probe = ::newlocale(LC_TIME_MASK, name, nullptr);

@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "qzhost/UserInterface.h"
+#include "support/ScopedEnv.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -117,14 +118,9 @@ TEST(UserInterfaceChoice, DisplayAndBuildDecideUnlessForced) {
 }
 
 TEST(UserInterfaceChoice, WithoutADisplayTheProcessIsHeadless) {
-    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("QZHOST_UI");
+    const qz::testsupport::ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+        setting("QZHOST_UI", nullptr);
     EXPECT_STREQ(makeUserInterface()->name(), "headless");
-    if (!display.empty()) {
-        ::setenv("DISPLAY", display.c_str(), 1);
-    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CatalogueTable.h"
 #include "QzClientSession.h"
 #include "support/Files.h"
+#include "support/ScopedEnv.h"
 
 #include <algorithm>
 #include <fstream>
@@ -227,12 +228,9 @@ TEST_F(QzClientCall, AClassInNoStoreIsNamedWithTheStoresSearched) {
     const std::string partial = (folder / "partial.txt").string(), empty = (folder / "empty.txt").string();
     testsupport::writeFile(partial, withoutFramework);
     testsupport::writeFile(empty, "");
-    const std::string previous = buildStore;
     const auto runWith = [&](const std::string& store) {
-        setenv("QZCOM_REGISTRY", store.c_str(), 1);
-        const QzClientRun run = qzclient({"call", "fine"});
-        setenv("QZCOM_REGISTRY", previous.c_str(), 1);
-        return run;
+        const testsupport::ScopedEnv registry("QZCOM_REGISTRY", store.c_str());
+        return qzclient({"call", "fine"});
     };
 
     const QzClientRun noFramework = runWith(partial);
