@@ -34,8 +34,8 @@ private:
     // LogInitialize and the four header lines. Its errors end in a message box.
     void logSetUp();
     // After a LogInitialize that failed on a logger an earlier start-up had initialised:
-    // QZ_Logger started again without a destination, QZ_LogEnv left as it is.
-    void startWithoutDestination();
+    // QZ_Logger started again without a destination, at the set-up's level, QZ_LogEnv left as it is.
+    void startWithoutDestination(SHORT level);
     // The delegate gate and a new stub, both reporting to QZ_Logger, and the configuration
     // read. Its errors go to the entry error routine.
     void gatewaySetUp();

@@ -32,6 +32,7 @@ ComPtr<_Collection> headerLines() {
 void C_QZ_VORTAK::logSetUp() {
     // Set while LogInitialize runs on a logger that an earlier start-up left initialised.
     bool restartingLogger = false;
+    SHORT level = 0;
     withErrorTrap(
         [&] {
             _LogEnvironment& environment = logEnvironment();
@@ -42,8 +43,7 @@ void C_QZ_VORTAK::logSetUp() {
             // Only the marker's presence counts; it is never opened.
             const bool verbose =
                 !host::services().files().findFile(percorsoLOG_ + u"\\Debug.dat", libraryName).empty();
-            SHORT level =
-                constant(verbose ? &_LogParam::get_LOG_LEVELVerbose : &_LogParam::get_LOG_LEVELError);
+            level = constant(verbose ? &_LogParam::get_LOG_LEVELVerbose : &_LogParam::get_LOG_LEVELError);
             check(environment.put_setLogLevel(&level), libraryName);
             SHORT type = constant(&_LogParam::get_LOGTYPENormal);
             check(environment.put_setLogtype(&type), libraryName);
@@ -64,34 +64,29 @@ void C_QZ_VORTAK::logSetUp() {
         [&](const RuntimeError& error) {
             showMessage(u"ERRORE : " + decimalText(error.number()) + u" - " + error.description());
             if (restartingLogger)
-                startWithoutDestination();
+                startWithoutDestination(level);
         });
 }
 
 // A LogInitialize that fails has taken the new settings all the same, and a logger that an
 // earlier start-up initialised stays initialised: each event would then go to the file that
 // cannot be written and fail, the framework's reports and the stub's calls with it. That logger
-// is started again with no destination, from settings of its own, so that QZ_LogEnv keeps what
-// the log set-up gave it: nothing is written or shown, and its last error still describes every
-// event. A logger that was never initialised needs none of this: it writes nothing until a
-// LogInitialize succeeds.
-void C_QZ_VORTAK::startWithoutDestination() {
-    _LogEnvironment& settings = logEnvironment();
+// is started again with no destination, from settings of its own (the log set-up's file, folder
+// and level), so that QZ_LogEnv keeps what the log set-up gave it: nothing is written or shown,
+// and its last error still describes every event. A logger that was never initialised needs
+// none of this: it writes nothing until a LogInitialize succeeds.
+void C_QZ_VORTAK::startWithoutDestination(SHORT level) {
     const ComPtr<_LogEnvironment> nowhere = lumvek::createLogEnvironment();
-    Bstr name, folder, level;
-    check(settings.get_getFileLog(name.out()), libraryName);
-    check(settings.get_getFileLogPath(folder.out()), libraryName);
-    check(settings.get_getLoglevel(level.out()), libraryName);
+    Bstr name(nomeFileLOG_), folder(percorsoLOG_);
     check(nowhere->put_setFileLog(name.inOut()), libraryName);
     check(nowhere->put_setFileLogPath(folder.inOut()), libraryName);
-    SHORT levelNumber = Variant::fromString(level.str()).toInt16();
-    check(nowhere->put_setLogLevel(&levelNumber), libraryName);
+    check(nowhere->put_setLogLevel(&level), libraryName);
     SHORT noDestination = 0; // a log type without destination
     check(nowhere->put_setLogtype(&noDestination), libraryName);
 
     check(logger().putref_setEnv(nowhere.get()), libraryName);
     check(logger().LogInitialize(), libraryName);
-    check(logger().putref_setEnv(&settings), libraryName); // the host's settings, as before
+    check(logger().putref_setEnv(&logEnvironment()), libraryName); // the host's settings, as before
 }
 
 } // namespace qz::gateway

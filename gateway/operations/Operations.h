@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace qz::declared {
 using ::wrappedDouble;
@@ -62,36 +63,30 @@ struct AsciiLiteral {
 template <AsciiLiteral Literal>
 inline constexpr std::u16string_view widened{Literal.text, std::size(Literal.text) - 1};
 
-// The type name a parameter of declared type I travels under: the record's ProgID, or
-// "Tessaro." and the wrapper's name.
+// The type name a parameter of declared type I travels under: the record's ProgID, or the
+// wrapper's ProgID ("Tessaro." and the wrapper's name).
 template <class I>
-struct TypeNameOf {
-    static constexpr std::u16string_view prefix = u"Tessaro.";
-    static constexpr auto text = [] {
-        std::array<char16_t, prefix.size() + I::interfaceName.size()> t{};
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            t[i] = prefix[i];
-        for (std::size_t i = 0; i < I::interfaceName.size(); ++i)
-            t[prefix.size() + i] = I::interfaceName[i];
-        return t;
-    }();
-    static constexpr std::u16string_view value{text.data(), text.size()};
-};
-template <class I>
-requires requires {
-    I::progId;
+constexpr std::u16string_view typeNameOf() {
+    if constexpr (requires { I::progId; })
+        return I::progId;
+    else if constexpr (std::is_same_v<I, wrappedString>)
+        return progIdWrappedString;
+    else if constexpr (std::is_same_v<I, wrappedLong>)
+        return progIdWrappedLong;
+    else {
+        static_assert(std::is_same_v<I, wrappedDouble>,
+                      "a parameter is a record or one of the three wrappers");
+        return progIdWrappedDouble;
+    }
 }
-struct TypeNameOf<I> {
-    static constexpr std::u16string_view value = I::progId;
-};
 
 template <class I, AsciiLiteral Wire>
 constexpr WireSlot wireSlot() {
-    return WireSlot{TypeNameOf<I>::value, widened<Wire>, true};
+    return WireSlot{typeNameOf<I>(), widened<Wire>, true};
 }
 template <class I, NotSent>
 constexpr WireSlot wireSlot() {
-    return WireSlot{TypeNameOf<I>::value, {}, false};
+    return WireSlot{typeNameOf<I>(), {}, false};
 }
 
 // The reference a host argument holds, as the object handed on.

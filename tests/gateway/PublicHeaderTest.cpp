@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // The header's declarations in a namespace of their own, beside the library's.
 namespace published {
@@ -98,15 +99,20 @@ struct Interface {
     const qz::InterfaceDesc& description;
 };
 
-TEST(PublicHeader, EveryInterfaceHasTheLibrarysIdentity) {
-    const Interface interfaces[] = {
+// Every interface of the header, in its order, beside the library's.
+std::vector<Interface> publicInterfaces() {
+    return {
 #define QZ_PUBLIC_INTERFACE(I) {#I, published::I::iid == ::I::iid, ::I::describe()},
 #define QZ_PUBLIC_MEMBER(I, member)
 #include "QzVortakMembers.inc"
 #undef QZ_PUBLIC_INTERFACE
 #undef QZ_PUBLIC_MEMBER
     };
-    EXPECT_EQ(std::size(interfaces), 39u); // the entry, the service and its stub, the envelope, the records
+}
+
+TEST(PublicHeader, EveryInterfaceHasTheLibrarysIdentity) {
+    const std::vector<Interface> interfaces = publicInterfaces();
+    EXPECT_EQ(interfaces.size(), 39u); // the entry, the service and its stub, the envelope, the records
     for (const Interface& i : interfaces)
         EXPECT_TRUE(i.sameIdentity) << i.name;
     EXPECT_EQ(published::CLSID_C_QZ_VORTAK, CLSID_C_QZ_VORTAK);
@@ -117,13 +123,7 @@ TEST(PublicHeader, EveryInterfaceHasTheLibrarysIdentity) {
 // Each member of the header stands in the slot of the function that the library's description
 // of the same member calls (the one Invoke calls), in the description's order.
 TEST(PublicHeader, EveryMemberStandsInTheSlotOfTheLibrarysMember) {
-    const Interface interfaces[] = {
-#define QZ_PUBLIC_INTERFACE(I) {#I, published::I::iid == ::I::iid, ::I::describe()},
-#define QZ_PUBLIC_MEMBER(I, member)
-#include "QzVortakMembers.inc"
-#undef QZ_PUBLIC_INTERFACE
-#undef QZ_PUBLIC_MEMBER
-    };
+    const std::vector<Interface> interfaces = publicInterfaces();
     const Member members[] = {
 #define QZ_PUBLIC_INTERFACE(I)
 #define QZ_PUBLIC_MEMBER(I, name) member<::I, &published::I::name>(#I, #name, QZ_OWN_MEMBER(name)),
