@@ -32,8 +32,9 @@ std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document&
                                       std::string* room = nullptr,
                                       References references = References::Decode);
 
-// The character that a reference checked by parseSafely stands for, appended as UTF-8;
-// `reference` runs from '&' to ';'.
+// The character that a reference checked by parseSafely stands for; `reference` runs from '&' to ';'.
+char32_t referencedCharacter(std::string_view reference) noexcept;
+// The same character, appended as UTF-8.
 void appendReferenced(std::string& out, std::string_view reference);
 
 // 1-based line of a byte offset, for messages.
