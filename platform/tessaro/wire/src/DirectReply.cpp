@@ -82,17 +82,6 @@ bool isNameCharacter(char c) noexcept {
     return NameCharacters[static_cast<unsigned char>(c)];
 }
 
-bool sameAsciiIgnoringCase(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 struct Attribute {
     std::string_view name;
     std::string_view value;
@@ -242,8 +231,7 @@ private:
         for (std::size_t i = 0; i < attributeCount_; ++i) {
             const Attribute& a = attributes_[i];
             if (a.references || (a.name == "version" && a.value != "1.0") ||
-                (a.name == "encoding" && !sameAsciiIgnoringCase(a.value, "UTF-8") &&
-                 !sameAsciiIgnoringCase(a.value, "UTF8")))
+                (a.name == "encoding" && !xml::isUtf8Name(a.value)))
                 leave();
         }
     }

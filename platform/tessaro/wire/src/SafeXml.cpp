@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -174,11 +173,14 @@ std::optional<XmlProblem> checkMarkup(std::string_view text) {
     }
     return std::nullopt;
 }
-
-bool isUtf8Name(const char* encoding) noexcept {
-    return strcasecmp(encoding, "UTF-8") == 0 || strcasecmp(encoding, "UTF8") == 0;
-}
 } // namespace
+
+bool isUtf8Name(std::string_view encoding) noexcept {
+    const auto is = [encoding](std::string_view name) {
+        return encoding.size() == name.size() && startsWithIgnoringCase(encoding, 0, name);
+    };
+    return is("UTF-8") || is("UTF8");
+}
 
 std::size_t lineOf(std::string_view text, std::size_t offset) noexcept {
     std::size_t line = 1;

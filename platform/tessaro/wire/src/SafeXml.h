@@ -37,6 +37,9 @@ char32_t referencedCharacter(std::string_view reference) noexcept;
 // The same character, appended as UTF-8.
 void appendReferenced(std::string& out, std::string_view reference);
 
+// Whether a declared encoding names UTF-8 ("UTF-8" or "UTF8", case ignored).
+bool isUtf8Name(std::string_view encoding) noexcept;
+
 // 1-based line of a byte offset, for messages.
 std::size_t lineOf(std::string_view text, std::size_t offset) noexcept;
 
