@@ -1,11 +1,11 @@
 // The configuration file: a valid file gives every setting, a missing file is 50001, and anything
 // else wrong is 50002 with a message naming the file, the line and the element.
 
+#include "WireSupport.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 #include "tessaro/wire/Configuration.h"
 #include "tessaro/wire/ErrorNumbers.h"
-#include "WireSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -162,6 +162,16 @@ TEST(Configuration, UnreadableFileIs50002) {
     }
     writeFile(folder / "huge.xml", std::string(2 * 1024 * 1024, ' '));
     EXPECT_EQ(readError(folder / "huge.xml").number(), err::ConfigInvalid);
+    // A file of the limit's size reads; one byte more does not.
+    const std::string settings = configWith("<address>http://h/</address>");
+    const std::string atLimit = settings + std::string(1024 * 1024 - settings.size(), ' ');
+    writeFile(folder / "at-limit.xml", atLimit);
+    EXPECT_EQ(readConfigFile(folder / "at-limit.xml").address, "http://h/");
+    writeFile(folder / "past-limit.xml", atLimit + " ");
+    const RuntimeError tooLarge = readError(folder / "past-limit.xml");
+    EXPECT_EQ(tooLarge.number(), err::ConfigInvalid);
+    EXPECT_NE(toUtf8(tooLarge.description()).find("is larger than 1048576 bytes"), std::string::npos)
+        << tooLarge.what();
 }
 
 TEST(Configuration, InvalidContentIs50002WithFileLineAndElement) {

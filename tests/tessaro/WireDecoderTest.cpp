@@ -1,9 +1,10 @@
 // The reply decoder refuses what is unsafe or malformed, with the right number and a message that
 // says where, never what the reply held.
 
+#include "ReplyDocuments.h"
+#include "ServedTypes.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
-#include "ServedTypes.h"
 #include "tessaro/wire/Envelope.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
@@ -13,22 +14,10 @@
 namespace qz::tessaro::wire {
 namespace {
 
+using test::Head;
+using test::nested;
+using test::replyWith;
 using test::served;
-
-const std::string Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-
-std::string replyWith(const std::string& value) {
-    return Head + "<reply version=\"1\"><result>" + value + "</result></reply>";
-}
-
-std::string nested(int depth) {
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<array>";
-    for (int i = 0; i < depth; ++i)
-        text += "</array>";
-    return text;
-}
 
 struct Rejection {
     const char* name;

@@ -2,6 +2,7 @@
 // decodeReply gives, and leaves every other document to decodeReply.
 
 #include "DirectValues.h"
+#include "ReplyDocuments.h"
 #include "ServedTypes.h"
 #include "tessaro/wire/Envelope.h"
 
@@ -10,7 +11,10 @@
 namespace qz::tessaro::wire {
 namespace {
 
+using test::Head;
+using test::nested;
 using test::readDirectly;
+using test::replyWith;
 using test::served;
 
 Property text(std::u16string name, std::u16string value) {
@@ -87,22 +91,10 @@ struct Left {
     std::string document;
 };
 
-const std::string Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-std::string replyWith(const std::string& value) {
-    return Head + "<reply version=\"1\"><result>" + value + "</result></reply>";
-}
 std::string stringProperty(const std::string& value) {
     return replyWith("<object type=\"QZ_VORTAK.VortakResponse\"><property name=\"ErrorDescr\" "
                      "type=\"Tessaro.wrappedString\">" +
                      value + "</property></object>");
-}
-std::string nested(int depth) {
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<array>";
-    for (int i = 0; i < depth; ++i)
-        text += "</array>";
-    return text;
 }
 
 // Documents the decoder takes in its own way, and documents it refuses.

@@ -1,10 +1,8 @@
 #include "CertificateFile.h"
 
+#include "WholeFile.h"
 #include "tessaro/wire/Base64.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string_view>
 
 namespace qz::tessaro::wire {
@@ -41,24 +39,9 @@ bool holdsCertificate(std::string_view text) {
 
 std::optional<std::string> certificateFileProblem(const fs::path& path) {
     const std::string named = "names " + path.string() + ", which ";
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        return named + "does not exist";
-    if (error)
-        return named + "cannot be read (" + error.message() + ")";
-    if (status.type() != fs::file_type::regular)
-        return named + "is not a regular file";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return named + "cannot be read (" + std::strerror(errno) + ")";
-    std::string text(MaxFileSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad())
-        return named + "cannot be read";
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxFileSize)
-        return named + "is larger than " + std::to_string(MaxFileSize) + " bytes";
+    std::string text;
+    if (auto problem = readWholeFile(path, MaxFileSize, text))
+        return named + problem->what;
     if (!holdsCertificate(text))
         return named + "holds no PEM certificate";
     return std::nullopt;

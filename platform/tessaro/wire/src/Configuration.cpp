@@ -3,16 +3,15 @@
 #include "Address.h"
 #include "CertificateFile.h"
 #include "SafeXml.h"
+#include "WholeFile.h"
 #include "XmlText.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -232,26 +231,13 @@ Configuration parseConfiguration(std::string_view text, const fs::path& origin) 
 }
 
 Configuration readConfigFile(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        throw RuntimeError(err::ConfigMissing, err::Source,
-                           fromUtf8("configuration file not found: " + path.string()));
-    if (error)
-        invalid(path, "cannot be read (" + error.message() + ")");
-    if (status.type() != fs::file_type::regular)
-        invalid(path, "is not a regular file");
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        invalid(path, std::string("cannot be read (") + std::strerror(errno) + ")");
-    std::string text(MaxFileSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad())
-        invalid(path, "cannot be read");
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxFileSize)
-        invalid(path, "is larger than " + std::to_string(MaxFileSize) + " bytes");
+    std::string text;
+    if (auto problem = readWholeFile(path, MaxFileSize, text)) {
+        if (problem->missing)
+            throw RuntimeError(err::ConfigMissing, err::Source,
+                               fromUtf8("configuration file not found: " + path.string()));
+        invalid(path, problem->what);
+    }
     return parseConfiguration(text, path);
 }
 

@@ -59,15 +59,9 @@ bool plainEight(const char* at) noexcept {
 char32_t referenced(const char*& at, const char* end) noexcept {
     const char* const semicolon =
         static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)));
-    const std::string_view name(at + 1, static_cast<std::size_t>(semicolon - at - 1));
+    const std::string_view reference(at, static_cast<std::size_t>(semicolon + 1 - at));
     at = semicolon + 1;
-    if (name.empty() || name[0] != '#')
-        return name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
-    const bool hex = name.size() > 1 && name[1] == 'x';
-    char32_t c = 0;
-    for (char d : name.substr(hex ? 2 : 1))
-        c = c * (hex ? 16 : 10) + static_cast<char32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
-    return c;
+    return xml::referencedCharacter(reference);
 }
 
 bool isBlank(char c) noexcept {
@@ -86,17 +80,6 @@ constexpr std::array<bool, 256> nameCharacters() {
 constexpr auto NameCharacters = nameCharacters();
 bool isNameCharacter(char c) noexcept {
     return NameCharacters[static_cast<unsigned char>(c)];
-}
-
-bool sameAsciiIgnoringCase(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 struct Attribute {
@@ -248,8 +231,7 @@ private:
         for (std::size_t i = 0; i < attributeCount_; ++i) {
             const Attribute& a = attributes_[i];
             if (a.references || (a.name == "version" && a.value != "1.0") ||
-                (a.name == "encoding" && !sameAsciiIgnoringCase(a.value, "UTF-8") &&
-                 !sameAsciiIgnoringCase(a.value, "UTF8")))
+                (a.name == "encoding" && !xml::isUtf8Name(a.value)))
                 leave();
         }
     }

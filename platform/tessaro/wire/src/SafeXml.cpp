@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -174,11 +173,14 @@ std::optional<XmlProblem> checkMarkup(std::string_view text) {
     }
     return std::nullopt;
 }
-
-bool isUtf8Name(const char* encoding) noexcept {
-    return strcasecmp(encoding, "UTF-8") == 0 || strcasecmp(encoding, "UTF8") == 0;
-}
 } // namespace
+
+bool isUtf8Name(std::string_view encoding) noexcept {
+    const auto is = [encoding](std::string_view name) {
+        return encoding.size() == name.size() && startsWithIgnoringCase(encoding, 0, name);
+    };
+    return is("UTF-8") || is("UTF8");
+}
 
 std::size_t lineOf(std::string_view text, std::size_t offset) noexcept {
     std::size_t line = 1;
@@ -238,17 +240,19 @@ std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document&
     return std::nullopt;
 }
 
-void appendReferenced(std::string& out, std::string_view reference) {
+char32_t referencedCharacter(std::string_view reference) noexcept {
     const std::string_view name = reference.substr(1, reference.size() - 2);
-    if (name.empty() || name[0] != '#') {
-        out += name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
-        return;
-    }
+    if (name.empty() || name[0] != '#')
+        return name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
     const bool hex = name.size() > 1 && name[1] == 'x';
     char32_t c = 0;
     for (char d : name.substr(hex ? 2 : 1))
         c = c * (hex ? 16 : 10) + static_cast<char32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
-    qz::appendUtf8(out, c);
+    return c;
+}
+
+void appendReferenced(std::string& out, std::string_view reference) {
+    qz::appendUtf8(out, referencedCharacter(reference));
 }
 
 bool collectText(const pugi::xml_node& element, std::string& out) {

@@ -32,9 +32,13 @@ std::optional<XmlProblem> parseSafely(std::string_view text, pugi::xml_document&
                                       std::string* room = nullptr,
                                       References references = References::Decode);
 
-// The character that a reference checked by parseSafely stands for, appended as UTF-8;
-// `reference` runs from '&' to ';'.
+// The character that a reference checked by parseSafely stands for; `reference` runs from '&' to ';'.
+char32_t referencedCharacter(std::string_view reference) noexcept;
+// The same character, appended as UTF-8.
 void appendReferenced(std::string& out, std::string_view reference);
+
+// Whether a declared encoding names UTF-8 ("UTF-8" or "UTF8", case ignored).
+bool isUtf8Name(std::string_view encoding) noexcept;
 
 // 1-based line of a byte offset, for messages.
 std::size_t lineOf(std::string_view text, std::size_t offset) noexcept;
