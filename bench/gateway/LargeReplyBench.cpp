@@ -133,10 +133,8 @@ private:
                                                  u"SOC-0042"};
 
     static ComPtr<IClassFactory> factoryOf(std::u16string_view progId) {
-        CLSID clsid{};
         ComPtr<IClassFactory> factory;
-        check(CLSIDFromProgID(std::u16string(progId).c_str(), &clsid));
-        check(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()));
+        check(classFactoryByProgId(progId, factory.put()));
         return factory;
     }
     static ComPtr<IDispatch> createFrom(IClassFactory& factory) {

@@ -8,15 +8,9 @@ using vortak::libraryError;
 using vortak::libraryName;
 
 ComPtr<_Parametro> ParameterClass::create() {
-    if (!factory_) {
-        CLSID clsid{};
-        if (FAILED(CLSIDFromProgID(std::u16string(progIdParametro).c_str(), &clsid)) ||
-            FAILED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                    factory_.putVoid())) ||
-            !factory_) {
-            factory_.reset();
-            cannotCreate(libraryName);
-        }
+    if (!factory_ && (FAILED(classFactoryByProgId(progIdParametro, factory_.put())) || !factory_)) {
+        factory_.reset();
+        cannotCreate(libraryName);
     }
     ComPtr<_Parametro> parameter;
     if (FAILED(factory_->CreateInstance(nullptr, _Parametro::iid, parameter.putVoid())) || !parameter)

@@ -401,6 +401,18 @@ HRESULT createByProgId(std::u16string_view progId, REFIID riid, void** object) {
     return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, riid, object);
 }
 
+HRESULT classFactoryByProgId(std::u16string_view progId, IClassFactory** factory) {
+    if (!factory)
+        return E_POINTER;
+    *factory = nullptr;
+    CLSID clsid{};
+    const HRESULT hr = clsidOfProgId(progId, clsid);
+    if (FAILED(hr))
+        return hr;
+    return CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                            reinterpret_cast<void**>(factory));
+}
+
 void cannotCreate(std::u16string_view source) {
     throw RuntimeError(err::CantCreateObject, std::u16string(source), errorText(err::CantCreateObject));
 }

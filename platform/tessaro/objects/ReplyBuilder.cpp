@@ -124,12 +124,8 @@ ClassCache::Class& ClassCache::classOf(std::u16string_view typeName) {
     }
     if (!servedTypes().admits(typeName))
         unfit("Tessaro does not create " + wire::printableName(typeName));
-    CLSID clsid{};
     ComPtr<IClassFactory> factory;
-    if (FAILED(CLSIDFromProgID(std::u16string(typeName).c_str(), &clsid)) ||
-        FAILED(
-            CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid())) ||
-        !factory)
+    if (FAILED(classFactoryByProgId(typeName, factory.put())) || !factory)
         unfit("there is no class " + wire::printableName(typeName));
     return *classes_.emplace_back(std::make_unique<Class>(std::u16string(typeName), std::move(factory)));
 }

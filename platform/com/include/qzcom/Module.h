@@ -177,6 +177,9 @@ struct [[gnu::visibility("hidden")]] RecordRegistration {
 // Creates a class by ProgID (case ignored) or CLSID. Failure raises RuntimeError 429
 // "ActiveX component can't create object" with the given source.
 HRESULT createByProgId(std::u16string_view progId, REFIID riid, void** object);
+// The class factory of a class by ProgID (case ignored), for callers that make many objects of
+// one class: CLSIDFromProgID, then CoGetClassObject.
+HRESULT classFactoryByProgId(std::u16string_view progId, IClassFactory** factory);
 [[noreturn]] void cannotCreate(std::u16string_view source);
 template <ComInterface T>
 ComPtr<T> createObject(std::u16string_view progId, std::u16string_view source = u"") {
