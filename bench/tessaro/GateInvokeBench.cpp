@@ -15,6 +15,7 @@
 #include "RepeatedRuns.h"
 #include "lumvek/Lumvek.h"
 #include "qzcom/Com.h"
+#include "support/LogSettings.h"
 #include "tessaro/Tessaro.h"
 #include "tessaro/wire/Client.h"
 
@@ -149,14 +150,7 @@ struct GateCall {
 
     GateCall() {
         ComPtr<_LogEnvironment> env = lumvek::createLogEnvironment();
-        Bstr path(fromUtf8(loopback->folder.string())), name(u"bench.log");
-        SHORT type = 1, level = 1;
-        VARIANT_BOOL append = VARIANT_FALSE;
-        check(env->put_setFileLogPath(path.inOut()));
-        check(env->put_setFileLog(name.inOut()));
-        check(env->put_setLogtype(&type));
-        check(env->put_setLogLevel(&level));
-        check(env->put_setAppendMode(&append));
+        testsupport::applyLogSettings(*env, {fromUtf8(loopback->folder.string()), u"bench.log", 1, 1, false});
         check(logger->putref_setEnv(env.get()));
         check(logger->LogInitialize());
 

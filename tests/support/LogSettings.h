@@ -1,8 +1,10 @@
 #pragma once
-// A log environment filled in through its setters, in the order a host sets them up.
+// A log environment filled in through its setters, in the order a host sets them up; a setter
+// that fails raises its error.
 
 #include "lumvek/Lumvek.h"
 #include "qzcom/Bstr.h"
+#include "qzcom/ErrorInfo.h"
 
 #include <string>
 
@@ -20,11 +22,11 @@ inline void applyLogSettings(_LogEnvironment& env, const LogSettings& s) {
     Bstr path(s.path), name(s.name);
     SHORT type = s.type, level = s.level;
     VARIANT_BOOL append = s.append ? VARIANT_TRUE : VARIANT_FALSE;
-    env.put_setFileLogPath(path.inOut());
-    env.put_setFileLog(name.inOut());
-    env.put_setLogtype(&type);
-    env.put_setLogLevel(&level);
-    env.put_setAppendMode(&append);
+    check(env.put_setFileLogPath(path.inOut()));
+    check(env.put_setFileLog(name.inOut()));
+    check(env.put_setLogtype(&type));
+    check(env.put_setLogLevel(&level));
+    check(env.put_setAppendMode(&append));
 }
 
 } // namespace qz::testsupport

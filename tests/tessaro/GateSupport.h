@@ -4,11 +4,12 @@
 // and qz-test-service on loopback.
 
 #include "GateClasses.h"
+#include "WireSupport.h"
 #include "lumvek/Lumvek.h"
 #include "qzcom/Com.h"
 #include "qztestservice/ServiceProcess.h"
+#include "support/LogSettings.h"
 #include "tessaro/Tessaro.h"
-#include "WireSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,14 +35,7 @@ public:
     Logger(const std::filesystem::path& folder, std::u16string fileName, SHORT level = 3)
         : file(folder / toUtf8(fileName)) {
         ComPtr<_LogEnvironment> env = lumvek::createLogEnvironment();
-        Bstr path(fromUtf8(folder.string())), name(fileName);
-        SHORT type = 1;
-        VARIANT_BOOL append = VARIANT_FALSE;
-        check(env->put_setFileLogPath(path.inOut()));
-        check(env->put_setFileLog(name.inOut()));
-        check(env->put_setLogtype(&type));
-        check(env->put_setLogLevel(&level));
-        check(env->put_setAppendMode(&append));
+        testsupport::applyLogSettings(*env, {fromUtf8(folder.string()), fileName, 1, level, false});
         check(handler->putref_setEnv(env.get()));
         check(handler->LogInitialize());
     }
