@@ -1,6 +1,7 @@
 // The transport and the whole exchange against the loopback service: connection reuse, each kind
 // of failure with its number, the reply size limit, TLS, and the request trace.
 
+#include "CannedServerSupport.h"
 #include "ServedTypes.h"
 #include "TestServiceSupport.h"
 #include "tessaro/wire/ErrorNumbers.h"
@@ -152,6 +153,32 @@ TEST_F(Transport, ReplyLimitIsCountedWhileTheReplyArrives) {
     Client declared(c, served);
     EXPECT_EQ(callError(declared, loginRequest()).number(), err::ReplyTooLarge);
     EXPECT_EQ(declared.lastOutcome().bytesReceived, 0u);
+}
+
+// Header lines longer than the transport takes are the reply's fault, not the connection's.
+TEST_F(Transport, AReplyHeaderTooLargeIsAReplyOverItsLimit) {
+    std::string manyLines;
+    for (int i = 0; i < 8; ++i)
+        manyLines += "X-Part-" + std::to_string(i) + ": " + std::string(40 * 1024, 'b') + "\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"X-Big: " + std::string(150 * 1024, 'a') + "\r\n", "has a header line of more than 102400 bytes"},
+        {manyLines, "has headers of more than 204800 bytes in all"},
+    };
+    for (const auto& [headers, told] : cases) {
+        SCOPED_TRACE(told);
+        test::CannedServer server("HTTP/1.1 200 OK\r\n" + headers +
+                                  "Content-Length: 2\r\nConnection: close\r\n\r\nok");
+        Configuration c;
+        c.address = "http://" + server.at() + "/tessaro";
+        Client client(c, served);
+        const RuntimeError error = callError(client, loginRequest());
+        const std::string message = toUtf8(error.description());
+        EXPECT_EQ(error.number(), err::ReplyTooLarge);
+        EXPECT_NE(message.find("operation login: reply from " + c.address + " " + told +
+                               ", more than the transport takes (HTTP 200, stopped after "),
+                  std::string::npos)
+            << message;
+    }
 }
 
 TEST_F(Transport, ReplyOfExactlyTheLimitIsTaken) {

@@ -60,6 +60,11 @@ bool isTlsError(CURLcode code) noexcept {
     }
 }
 
+// A reply's header lines: libcurl takes a line of at most CURL_MAX_HTTP_HEADER bytes (one longer
+// fails the transfer as if memory ran out), and the transport at most this many bytes in all, well
+// below the total that libcurl itself takes (a line under its limit never reaches that first).
+constexpr std::size_t MaxHeaderBytes = 200 * 1024;
+
 // Room for a typical reply, so that the body is not copied again and again as it arrives.
 constexpr std::size_t InitialBodyCapacity = 16 * 1024;
 constexpr std::size_t MaxKeptBodyCapacity = 1024 * 1024;
@@ -82,6 +87,7 @@ std::int32_t errorNumber(PostFailure failure) noexcept {
     case PostFailure::HttpStatus:
         return err::HttpStatus;
     case PostFailure::TooLarge:
+    case PostFailure::HeaderTooLarge:
         return err::ReplyTooLarge;
     }
     return err::ConnectionFailed;
@@ -101,6 +107,8 @@ struct Transport::Impl {
     std::string* body = nullptr;
     std::size_t received = 0;
     bool tooLarge = false;
+    std::size_t headerBytes = 0;
+    bool headerTooLarge = false;
 
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
         auto& self = *static_cast<Impl*>(user);
@@ -118,6 +126,17 @@ struct Transport::Impl {
                 self.body->reserve(static_cast<std::size_t>(announced));
         }
         self.body->append(data, length);
+        return length;
+    }
+
+    static std::size_t onHeader(char* /*data*/, std::size_t size, std::size_t count, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        const std::size_t length = size * count;
+        self.headerBytes += length;
+        if (self.headerBytes > MaxHeaderBytes) {
+            self.headerTooLarge = true;
+            return 0; // stops the transfer
+        }
         return length;
     }
 
@@ -165,6 +184,8 @@ Transport::Transport(const Configuration& configuration)
     self.set(CURLOPT_ERRORBUFFER, self.errorBuffer);
     self.set(CURLOPT_WRITEFUNCTION, &Impl::onData);
     self.set(CURLOPT_WRITEDATA, &self);
+    self.set(CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    self.set(CURLOPT_HEADERDATA, &self);
     self.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(configuration.connectTimeout.count()));
     self.set(CURLOPT_TIMEOUT_MS, static_cast<long>(configuration.totalTimeout.count()));
     self.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(configuration.replyLimit));
@@ -210,6 +231,8 @@ void Transport::post(std::string_view body, PostOutcome& outcome) {
     outcome.body.reserve(std::min<std::size_t>(self.configuration.replyLimit, InitialBodyCapacity));
     self.received = 0;
     self.tooLarge = false;
+    self.headerBytes = 0;
+    self.headerTooLarge = false;
     self.errorBuffer[0] = 0;
 
     CURLcode code = curl_easy_setopt(self.curl.get(), CURLOPT_POSTFIELDS, body.data());
@@ -225,11 +248,23 @@ void Transport::post(std::string_view body, PostOutcome& outcome) {
 
     outcome.bytesReceived = self.received;
     long connects = 0;
+    curl_off_t firstByte = 0;
     curl_easy_getinfo(self.curl.get(), CURLINFO_RESPONSE_CODE, &outcome.httpStatus);
+    curl_easy_getinfo(self.curl.get(), CURLINFO_STARTTRANSFER_TIME_T, &firstByte);
     curl_easy_getinfo(self.curl.get(), CURLINFO_NUM_CONNECTS, &connects);
     curl_easy_getinfo(self.curl.get(), CURLINFO_LOCAL_PORT, &outcome.localPort);
     outcome.newConnection = connects > 0;
 
+    // Running out of memory once the reply has begun and before its body is a header line longer
+    // than libcurl takes.
+    if (self.headerTooLarge || (code == CURLE_OUT_OF_MEMORY && firstByte > 0 && self.received == 0)) {
+        outcome.failure = PostFailure::HeaderTooLarge;
+        outcome.detail =
+            self.headerTooLarge
+                ? "headers of more than " + std::to_string(MaxHeaderBytes) + " bytes in all"
+                : "a header line of more than " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes";
+        return;
+    }
     if (code == CURLE_OK) {
         if (outcome.httpStatus < 200 || outcome.httpStatus > 299)
             outcome.failure = PostFailure::HttpStatus;
@@ -275,6 +310,10 @@ std::string Transport::describe(const PostOutcome& outcome) const {
                std::to_string(self.configuration.replyLimit) + " bytes (HTTP " +
                std::to_string(outcome.httpStatus) + ", stopped after " +
                std::to_string(outcome.bytesReceived) + " bytes, " + ms(outcome.elapsed) + ")";
+    case PostFailure::HeaderTooLarge:
+        return "reply from " + where + " has " + outcome.detail + ", more than the transport takes (" +
+               (outcome.httpStatus != 0 ? "HTTP " + std::to_string(outcome.httpStatus) + ", " : "") +
+               "stopped after " + ms(outcome.elapsed) + ")";
     }
     return "unknown outcome";
 }
