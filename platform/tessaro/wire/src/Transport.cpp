@@ -65,6 +65,9 @@ bool isTlsError(CURLcode code) noexcept {
 // below the total that libcurl itself takes (a line under its limit never reaches that first).
 constexpr std::size_t MaxHeaderBytes = 200 * 1024;
 
+// Status 407: the proxy wants credentials, for a tunnel (CONNECT) or for the request itself.
+constexpr long ProxyAuthenticationRequired = 407;
+
 // Room for a typical reply, so that the body is not copied again and again as it arrives.
 constexpr std::size_t InitialBodyCapacity = 16 * 1024;
 constexpr std::size_t MaxKeptBodyCapacity = 1024 * 1024;
@@ -98,6 +101,7 @@ struct Transport::Impl {
     std::string displayAddress;
     std::string where; // the address, and the proxy when there is one, for messages
     bool sendsAuthorization = false;
+    bool proxyHasCredentials = false;
     // Declared after the header list it refers to, the handle is cleaned up first.
     std::unique_ptr<curl_slist, HeaderListCleanup> headers;
     std::unique_ptr<CURL, CurlCleanup> curl;
@@ -201,6 +205,7 @@ Transport::Transport(const Configuration& configuration)
     self.set(CURLOPT_PROXY, configuration.proxy.c_str());
 
     self.sendsAuthorization = hasCredentials(configuration.address);
+    self.proxyHasCredentials = proxyHasCredentials(configuration.proxy);
 }
 
 Transport::~Transport() = default;
@@ -248,13 +253,26 @@ void Transport::post(std::string_view body, PostOutcome& outcome) {
 
     outcome.bytesReceived = self.received;
     long connects = 0;
+    long tunnelStatus = 0;
     curl_off_t firstByte = 0;
     curl_easy_getinfo(self.curl.get(), CURLINFO_RESPONSE_CODE, &outcome.httpStatus);
+    curl_easy_getinfo(self.curl.get(), CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
     curl_easy_getinfo(self.curl.get(), CURLINFO_STARTTRANSFER_TIME_T, &firstByte);
     curl_easy_getinfo(self.curl.get(), CURLINFO_NUM_CONNECTS, &connects);
     curl_easy_getinfo(self.curl.get(), CURLINFO_LOCAL_PORT, &outcome.localPort);
     outcome.newConnection = connects > 0;
 
+    // Through a proxy a 407 is the proxy's answer: the same failure whether it refused the tunnel
+    // to an https address or the request to an http one (which goes through no tunnel).
+    if (!self.configuration.proxy.empty() &&
+        (tunnelStatus == ProxyAuthenticationRequired ||
+         (tunnelStatus == 0 && outcome.httpStatus == ProxyAuthenticationRequired))) {
+        outcome.failure = PostFailure::ConnectionFailed;
+        outcome.detail = self.proxyHasCredentials
+                             ? "the proxy refused the credentials: HTTP 407"
+                             : "the proxy asks for credentials and the configuration gives none: HTTP 407";
+        return;
+    }
     // Running out of memory once the reply has begun and before its body is a header line longer
     // than libcurl takes.
     if (self.headerTooLarge || (code == CURLE_OUT_OF_MEMORY && firstByte > 0 && self.received == 0)) {
