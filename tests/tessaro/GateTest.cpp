@@ -281,6 +281,10 @@ TEST_F(GateTest, EveryFailureIsReportedWithItsNumberAndNothingIsRaised) {
          "<reply version=\"1\"><fault>x</fault><result><object type=\"QZ_VORTAK.Missing\"/></result></reply>",
          err::UnexpectedType, "there is no class QZ_VORTAK.Missing"},
         {"proprieta", "xml", replyWith(served), err::UnexpectedType, "QZ_VORTAK.VortakResponse.Nope"},
+        {"porta", "xml",
+         replyWith("<object type=\"QZ_VORTAK.VortakResponse\"><property name=\"Result\" type=\"Variant\">"
+                   "<object type=\"Tessaro.PortaDelegata\"/></property></object>"),
+         err::UnexpectedType, "Tessaro does not create Tessaro.PortaDelegata, which carries more than data"},
     };
     Logger logger(folder.path(), u"gate.log");
     const ComPtr<_PortaDelegata> g = gate(

@@ -34,8 +34,48 @@ const qz::InterfaceDesc& _TestHolder::describe() {
     return desc;
 }
 
+// A class that does more than hold data, as the entry class does: a method beside a text property.
+struct _TestEntry : IDispatch {
+    QZ_INTERFACE(_TestEntry, "{7C1D9E42-3B8A-4F6E-A5D0-92E4B7C3F118}")
+    virtual HRESULT get_Percorso(BSTR* result) = 0;
+    virtual HRESULT put_Percorso(BSTR value) = 0;
+    virtual HRESULT Avvia() = 0;
+    static const qz::InterfaceDesc& describe();
+};
+
+const qz::InterfaceDesc& _TestEntry::describe() {
+    using E = _TestEntry;
+    static const qz::InterfaceDesc desc = qz::describeInterface<E>({
+        qz::propGet<&E::get_Percorso>(u"Percorso", 1),
+        qz::propPut<&E::put_Percorso>(u"Percorso", 1),
+        qz::method<&E::Avvia>(u"Avvia", 2),
+    });
+    return desc;
+}
+
 namespace qz::tessaro::test {
 namespace {
+
+class TestEntry : public Object<TestEntry, _TestEntry> {
+public:
+    TestEntry() { ++made; }
+    HRESULT get_Percorso(BSTR* r) override {
+        *r = allocBstr(percorso);
+        return S_OK;
+    }
+    HRESULT put_Percorso(BSTR v) override {
+        percorso = bstrView(v);
+        return S_OK;
+    }
+    HRESULT Avvia() override { return S_OK; }
+    std::u16string percorso;
+    static inline int made = 0;
+};
+
+const ClassRegistration<TestEntry> entry{u"TestEntry",
+                                         guid("{2F8B6D13-94C7-4E0A-B1D5-6A3E8C7F2049}"),
+                                         TypeFlags::Creatable,
+                                         {u"QZ_VORTAK.TestEntry", {}}};
 
 class TestHolder : public Object<TestHolder, _TestHolder> {
 public:
@@ -158,6 +198,12 @@ const Shape Shapes[] = {
             "type=\"Variant\"><bytes>3q2+7w==</bytes></property></object></result></reply>"},
     {"a fault with a response", Head + "<fault>Sessione scaduta</fault><result><object type=\"QZ_VORTAK."
                                        "VortakResponse\"/></result></reply>"},
+    {"the resource report and a wrapper in a Variant",
+     Head + "<result><object type=\"Tessaro.ResourceReport\">"
+            "<property name=\"Status\" type=\"Tessaro.wrappedLong\"><long>2</long></property>"
+            "<property name=\"Details\" type=\"Variant\"><object type=\"Tessaro.wrappedString\">"
+            "<property name=\"Value\" type=\"Variant\"><string>db</string></property></object>"
+            "</property></object></result></reply>"},
     {"an Empty result", Head + "<result><empty/></result></reply>"},
     {"a Null result", Head + "<result><null/></result></reply>"},
 };
@@ -220,6 +266,33 @@ TEST(ReplyObjects, APropertyTheClassLacksIsLeftToTheDecodedPath) {
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.number(), 50012);
     }
+}
+
+// A reply carries data: a class that does more is refused on both paths, before any object of it
+// is made, wherever it stands in the reply.
+TEST(ReplyObjects, AClassThatCarriesMoreThanDataIsRefusedOnBothPaths) {
+    for (const char* type :
+         {"QZ_VORTAK.TestEntry", "Tessaro.PortaDelegata", "Tessaro.ConfigReader", "Tessaro.Parametro"}) {
+        SCOPED_TRACE(type);
+        const std::string document =
+            Head +
+            "<result><object type=\"QZ_VORTAK.VortakResponse\"><property name=\"Result\" "
+            "type=\"Variant\"><array><object type=\"" +
+            type + "\"/></array></property></object></result></reply>";
+        ClassCache classes;
+        DirectBuilder builder(classes);
+        wire::DirectReply direct;
+        EXPECT_FALSE(wire::readReplyDirectly(document, servedTypes(), {}, builder, direct));
+        try {
+            decodedAndBuilt(document);
+            ADD_FAILURE() << "built";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), 50012);
+            EXPECT_EQ(toUtf8(error.description()), "reply of an unexpected type: Tessaro does not create " +
+                                                       std::string(type) + ", which carries more than data");
+        }
+    }
+    EXPECT_EQ(TestEntry::made, 0);
 }
 
 } // namespace

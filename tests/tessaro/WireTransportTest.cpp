@@ -1,8 +1,10 @@
 // The transport and the whole exchange against the loopback service: connection reuse, each kind
 // of failure with its number, the reply size limit, TLS, and the request trace.
 
+#include "CannedServerSupport.h"
 #include "ServedTypes.h"
 #include "TestServiceSupport.h"
+#include "tessaro/wire/Base64.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
 #include <algorithm>
@@ -152,6 +154,32 @@ TEST_F(Transport, ReplyLimitIsCountedWhileTheReplyArrives) {
     Client declared(c, served);
     EXPECT_EQ(callError(declared, loginRequest()).number(), err::ReplyTooLarge);
     EXPECT_EQ(declared.lastOutcome().bytesReceived, 0u);
+}
+
+// Header lines longer than the transport takes are the reply's fault, not the connection's.
+TEST_F(Transport, AReplyHeaderTooLargeIsAReplyOverItsLimit) {
+    std::string manyLines;
+    for (int i = 0; i < 8; ++i)
+        manyLines += "X-Part-" + std::to_string(i) + ": " + std::string(40 * 1024, 'b') + "\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"X-Big: " + std::string(150 * 1024, 'a') + "\r\n", "has a header line of more than 102400 bytes"},
+        {manyLines, "has headers of more than 204800 bytes in all"},
+    };
+    for (const auto& [headers, told] : cases) {
+        SCOPED_TRACE(told);
+        test::CannedServer server("HTTP/1.1 200 OK\r\n" + headers +
+                                  "Content-Length: 2\r\nConnection: close\r\n\r\nok");
+        Configuration c;
+        c.address = "http://" + server.at() + "/tessaro";
+        Client client(c, served);
+        const RuntimeError error = callError(client, loginRequest());
+        const std::string message = toUtf8(error.description());
+        EXPECT_EQ(error.number(), err::ReplyTooLarge);
+        EXPECT_NE(message.find("operation login: reply from " + c.address + " " + told +
+                               ", more than the transport takes (HTTP 200, stopped after "),
+                  std::string::npos)
+            << message;
+    }
 }
 
 TEST_F(Transport, ReplyOfExactlyTheLimitIsTaken) {
@@ -342,6 +370,52 @@ TEST_F(Transport, ProxyComesOnlyFromTheConfiguration) {
     viaProxy.proxy = "http://127.0.0.1:" + std::to_string(unusedPort());
     Client proxied(viaProxy, served);
     EXPECT_EQ(callError(proxied, loginRequest()).number(), err::ConnectionFailed);
+}
+
+// Through a proxy that refuses the credentials, an http and an https service fail alike: the proxy's
+// 407 is neither the service's answer nor a bare broken tunnel. The credentials reach the proxy
+// decoded from the percent-encoding of the proxy address.
+TEST_F(Transport, AProxyThatRefusesTheCredentialsIsOneConnectionFailureForEitherScheme) {
+    test::CannedServer proxy("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                             "Proxy-Authenticate: Basic realm=\"gw\"\r\nContent-Length: 0\r\n"
+                             "Connection: close\r\n\r\n");
+    const std::string target = "127.0.0.1:" + std::to_string(unusedPort());
+    const auto failure = [&](const std::string& scheme, const std::string& credentials) {
+        Configuration c;
+        c.address = scheme + "://" + target + "/tessaro";
+        c.proxy = "http://" + credentials + proxy.at();
+        Client client(c, served);
+        const RuntimeError error = callError(client, loginRequest());
+        EXPECT_EQ(error.number(), err::ConnectionFailed) << scheme;
+        std::string message = toUtf8(error.description());
+        const std::size_t elapsed = message.find(" after ");
+        const std::size_t detail = message.find(" (");
+        if (elapsed != std::string::npos && detail != std::string::npos && elapsed < detail)
+            message.erase(elapsed, detail - elapsed); // the time differs from call to call
+        return message;
+    };
+    const std::string refused = "through proxy http://ag%40nt:***@" + proxy.at() +
+                                " failed (the proxy refused the credentials: HTTP 407)";
+    EXPECT_EQ(failure("http", "ag%40nt:p%3Aw%2Fd@"),
+              "operation login: connection to http://" + target + "/tessaro " + refused);
+    EXPECT_EQ(failure("https", "ag%40nt:p%3Aw%2Fd@"),
+              "operation login: connection to https://" + target + "/tessaro " + refused);
+
+    const std::vector<std::string> got = proxy.requests();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].rfind("POST http://" + target + "/tessaro HTTP/1.1\r\n", 0), 0u) << got[0];
+    EXPECT_EQ(got[1].rfind("CONNECT " + target + " HTTP/1.1\r\n", 0), 0u) << got[1];
+    const std::string credentials("ag@nt:p:w/d");
+    const std::string authorization =
+        "Proxy-Authorization: Basic " + toBase64(ByteArray(credentials.begin(), credentials.end()));
+    for (const std::string& request : got)
+        EXPECT_NE(request.find(authorization), std::string::npos) << request;
+
+    // Without credentials the proxy's demand says so.
+    EXPECT_EQ(failure("https", ""), "operation login: connection to https://" + target +
+                                        "/tessaro through proxy http://" + proxy.at() +
+                                        " failed (the proxy asks for credentials and the configuration "
+                                        "gives none: HTTP 407)");
 }
 
 class Https : public LoopbackTest {

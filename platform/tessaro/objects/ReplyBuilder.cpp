@@ -127,6 +127,9 @@ ClassCache::Class& ClassCache::classOf(std::u16string_view typeName) {
     ComPtr<IClassFactory> factory;
     if (FAILED(classFactoryByProgId(typeName, factory.put())) || !factory)
         unfit("there is no class " + wire::printableName(typeName));
+    // Looked at once the factory has loaded its library, before any object of it is made.
+    if (!carriesDataOnly(typeName))
+        unfit("Tessaro does not create " + wire::printableName(typeName) + ", which carries more than data");
     return *classes_.emplace_back(std::make_unique<Class>(std::u16string(typeName), std::move(factory)));
 }
 

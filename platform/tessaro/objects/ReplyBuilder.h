@@ -1,8 +1,9 @@
 #pragma once
 // The result of a reply as component objects: each object created by its ProgID through the
-// runtime (only the classes of the two libraries Tessaro serves) and filled through its
-// properties by name, set for object properties and let for Variant properties. Anything that
-// does not fit raises qz::RuntimeError err::UnexpectedType.
+// runtime (only the classes of the two libraries Tessaro serves, and of those only the ones that
+// carry data: carriesDataOnly) and filled through its properties by name, set for object
+// properties and let for Variant properties. Anything that does not fit raises
+// qz::RuntimeError err::UnexpectedType.
 
 #include "qzcom/Interfaces.h"
 #include "qzcom/PropertyPut.h"
@@ -52,7 +53,8 @@ public:
         std::size_t nextDirect_ = 0;
     };
 
-    // Raises err::UnexpectedType for a type Tessaro does not create or a class that is not there.
+    // Raises err::UnexpectedType for a type Tessaro does not create, a class that is not there or
+    // one that carries more than data.
     Class& classOf(std::u16string_view typeName);
 
 private:

@@ -106,6 +106,13 @@ std::optional<std::string> proxyProblem(std::string_view proxy) {
     return std::nullopt;
 }
 
+bool proxyHasCredentials(std::string_view proxy) {
+    if (proxy.empty())
+        return false;
+    UrlHandle url = parseProxy(proxy);
+    return url && !part(url.get(), CURLUPART_USER).empty();
+}
+
 std::string redactedProxy(std::string_view proxy) {
     UrlHandle url = parseProxy(proxy);
     if (!url)

@@ -21,6 +21,9 @@ std::string redactedAddress(std::string_view address);
 // only where libcurl supports an HTTPS proxy.
 std::optional<std::string> proxyProblem(std::string_view proxy);
 
+// Whether the proxy carries user information (sent to it as Basic authorisation).
+bool proxyHasCredentials(std::string_view proxy);
+
 // The proxy with its password replaced by "***".
 std::string redactedProxy(std::string_view proxy);
 

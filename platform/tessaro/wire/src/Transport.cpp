@@ -60,6 +60,14 @@ bool isTlsError(CURLcode code) noexcept {
     }
 }
 
+// A reply's header lines: libcurl takes a line of at most CURL_MAX_HTTP_HEADER bytes (one longer
+// fails the transfer as if memory ran out), and the transport at most this many bytes in all, well
+// below the total that libcurl itself takes (a line under its limit never reaches that first).
+constexpr std::size_t MaxHeaderBytes = 200 * 1024;
+
+// Status 407: the proxy wants credentials, for a tunnel (CONNECT) or for the request itself.
+constexpr long ProxyAuthenticationRequired = 407;
+
 // Room for a typical reply, so that the body is not copied again and again as it arrives.
 constexpr std::size_t InitialBodyCapacity = 16 * 1024;
 constexpr std::size_t MaxKeptBodyCapacity = 1024 * 1024;
@@ -82,6 +90,7 @@ std::int32_t errorNumber(PostFailure failure) noexcept {
     case PostFailure::HttpStatus:
         return err::HttpStatus;
     case PostFailure::TooLarge:
+    case PostFailure::HeaderTooLarge:
         return err::ReplyTooLarge;
     }
     return err::ConnectionFailed;
@@ -92,6 +101,7 @@ struct Transport::Impl {
     std::string displayAddress;
     std::string where; // the address, and the proxy when there is one, for messages
     bool sendsAuthorization = false;
+    bool proxyHasCredentials = false;
     // Declared after the header list it refers to, the handle is cleaned up first.
     std::unique_ptr<curl_slist, HeaderListCleanup> headers;
     std::unique_ptr<CURL, CurlCleanup> curl;
@@ -101,6 +111,8 @@ struct Transport::Impl {
     std::string* body = nullptr;
     std::size_t received = 0;
     bool tooLarge = false;
+    std::size_t headerBytes = 0;
+    bool headerTooLarge = false;
 
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
         auto& self = *static_cast<Impl*>(user);
@@ -118,6 +130,17 @@ struct Transport::Impl {
                 self.body->reserve(static_cast<std::size_t>(announced));
         }
         self.body->append(data, length);
+        return length;
+    }
+
+    static std::size_t onHeader(char* /*data*/, std::size_t size, std::size_t count, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        const std::size_t length = size * count;
+        self.headerBytes += length;
+        if (self.headerBytes > MaxHeaderBytes) {
+            self.headerTooLarge = true;
+            return 0; // stops the transfer
+        }
         return length;
     }
 
@@ -165,6 +188,8 @@ Transport::Transport(const Configuration& configuration)
     self.set(CURLOPT_ERRORBUFFER, self.errorBuffer);
     self.set(CURLOPT_WRITEFUNCTION, &Impl::onData);
     self.set(CURLOPT_WRITEDATA, &self);
+    self.set(CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    self.set(CURLOPT_HEADERDATA, &self);
     self.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(configuration.connectTimeout.count()));
     self.set(CURLOPT_TIMEOUT_MS, static_cast<long>(configuration.totalTimeout.count()));
     self.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(configuration.replyLimit));
@@ -180,6 +205,7 @@ Transport::Transport(const Configuration& configuration)
     self.set(CURLOPT_PROXY, configuration.proxy.c_str());
 
     self.sendsAuthorization = hasCredentials(configuration.address);
+    self.proxyHasCredentials = proxyHasCredentials(configuration.proxy);
 }
 
 Transport::~Transport() = default;
@@ -210,6 +236,8 @@ void Transport::post(std::string_view body, PostOutcome& outcome) {
     outcome.body.reserve(std::min<std::size_t>(self.configuration.replyLimit, InitialBodyCapacity));
     self.received = 0;
     self.tooLarge = false;
+    self.headerBytes = 0;
+    self.headerTooLarge = false;
     self.errorBuffer[0] = 0;
 
     CURLcode code = curl_easy_setopt(self.curl.get(), CURLOPT_POSTFIELDS, body.data());
@@ -225,11 +253,36 @@ void Transport::post(std::string_view body, PostOutcome& outcome) {
 
     outcome.bytesReceived = self.received;
     long connects = 0;
+    long tunnelStatus = 0;
+    curl_off_t firstByte = 0;
     curl_easy_getinfo(self.curl.get(), CURLINFO_RESPONSE_CODE, &outcome.httpStatus);
+    curl_easy_getinfo(self.curl.get(), CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
+    curl_easy_getinfo(self.curl.get(), CURLINFO_STARTTRANSFER_TIME_T, &firstByte);
     curl_easy_getinfo(self.curl.get(), CURLINFO_NUM_CONNECTS, &connects);
     curl_easy_getinfo(self.curl.get(), CURLINFO_LOCAL_PORT, &outcome.localPort);
     outcome.newConnection = connects > 0;
 
+    // Through a proxy a 407 is the proxy's answer: the same failure whether it refused the tunnel
+    // to an https address or the request to an http one (which goes through no tunnel).
+    if (!self.configuration.proxy.empty() &&
+        (tunnelStatus == ProxyAuthenticationRequired ||
+         (tunnelStatus == 0 && outcome.httpStatus == ProxyAuthenticationRequired))) {
+        outcome.failure = PostFailure::ConnectionFailed;
+        outcome.detail = self.proxyHasCredentials
+                             ? "the proxy refused the credentials: HTTP 407"
+                             : "the proxy asks for credentials and the configuration gives none: HTTP 407";
+        return;
+    }
+    // Running out of memory once the reply has begun and before its body is a header line longer
+    // than libcurl takes.
+    if (self.headerTooLarge || (code == CURLE_OUT_OF_MEMORY && firstByte > 0 && self.received == 0)) {
+        outcome.failure = PostFailure::HeaderTooLarge;
+        outcome.detail =
+            self.headerTooLarge
+                ? "headers of more than " + std::to_string(MaxHeaderBytes) + " bytes in all"
+                : "a header line of more than " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes";
+        return;
+    }
     if (code == CURLE_OK) {
         if (outcome.httpStatus < 200 || outcome.httpStatus > 299)
             outcome.failure = PostFailure::HttpStatus;
@@ -275,6 +328,10 @@ std::string Transport::describe(const PostOutcome& outcome) const {
                std::to_string(self.configuration.replyLimit) + " bytes (HTTP " +
                std::to_string(outcome.httpStatus) + ", stopped after " +
                std::to_string(outcome.bytesReceived) + " bytes, " + ms(outcome.elapsed) + ")";
+    case PostFailure::HeaderTooLarge:
+        return "reply from " + where + " has " + outcome.detail + ", more than the transport takes (" +
+               (outcome.httpStatus != 0 ? "HTTP " + std::to_string(outcome.httpStatus) + ", " : "") +
+               "stopped after " + ms(outcome.elapsed) + ")";
     }
     return "unknown outcome";
 }

@@ -12,7 +12,9 @@
 
 namespace qz::tessaro::wire {
 
-enum class PostFailure { None, ConnectionFailed, TimedOut, TlsFailure, HttpStatus, TooLarge };
+// TooLarge: a body over the configured limit; HeaderTooLarge: header lines longer than the
+// transport takes (one over libcurl's CURL_MAX_HTTP_HEADER, or over 200 KiB in all).
+enum class PostFailure { None, ConnectionFailed, TimedOut, TlsFailure, HttpStatus, TooLarge, HeaderTooLarge };
 
 struct PostOutcome {
     PostFailure failure = PostFailure::None;
