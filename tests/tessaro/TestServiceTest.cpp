@@ -180,7 +180,7 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
     const struct {
         std::string arguments;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"", 2, "--port, --replies and --requests are required"},
         {"--port 0", 2, "are required"},
@@ -190,8 +190,11 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
         {"--bogus", 2, "unknown option --bogus"},
         {"--bogus 1 " + usable, 2, "unknown option --bogus"},
         {"--port 0 " + usable + " --cert " + junk, 2, "--cert and --key go together"},
-        {"--port 0 --replies " + r + "/missing --requests " + q, 2, "the replies folder"},
-        {"--port 0 --replies " + junk + " --requests " + q, 2, "the replies folder"},
+        {"--port 0 --replies " + r + "/missing --requests " + q, 2, "/missing does not exist"},
+        {"--port 0 --replies " + junk + " --requests " + q, 2,
+         "the replies folder " + junk + " is not a folder"},
+        {"--port 0 --replies " + r + "/" + std::string(5000, 'x') + " --requests " + q, 2,
+         "/" + std::string(5000, 'x') + " cannot be used (File name too long)"},
         {"--port 0 --replies " + r + " --requests " + r + "/missing/requests.jsonl", 2, "the request file"},
         {"--port 0 " + usable + " --cert " + junk + " --key " + junk, 2, "the certificate or key"},
         {"--port 0 " + usable + " --write-config " + r + "/missing/gateway.xml", 2, "the configuration file"},

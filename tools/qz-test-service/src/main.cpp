@@ -162,6 +162,18 @@ void writeConfig(const Options& options, int port) {
         throw BadArgument("cannot write the configuration file " + options.writeConfig.string());
 }
 
+void checkRepliesFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    const std::string named = "the replies folder " + folder.string();
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw BadArgument(named + " does not exist");
+    if (error) // a name too long, a folder on the way that may not be searched, ...
+        throw BadArgument(named + " cannot be used (" + error.message() + ")");
+    if (status.type() != std::filesystem::file_type::directory)
+        throw BadArgument(named + " is not a folder");
+}
+
 int run(const Options& options) {
     // SIGTERM and SIGINT are taken by one thread with sigwait; every other thread blocks them.
     sigset_t stopSignals;
@@ -171,8 +183,7 @@ int run(const Options& options) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    if (!std::filesystem::is_directory(options.replies))
-        throw BadArgument("the replies folder " + options.replies.string() + " does not exist");
+    checkRepliesFolder(options.replies);
     std::unique_ptr<RequestLog> opened;
     try {
         opened = std::make_unique<RequestLog>(options.requests);
