@@ -196,7 +196,6 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
         {"--port 0 --replies " + r + "/" + std::string(5000, 'x') + " --requests " + q, 2,
          "/" + std::string(5000, 'x') + " cannot be used (File name too long)"},
         {"--port 0 --replies " + r + " --requests " + r + "/missing/requests.jsonl", 2, "the request file"},
-        {"--port 0 " + usable + " --cert " + junk + " --key " + junk, 2, "the certificate or key"},
         {"--port 0 " + usable + " --write-config " + r + "/missing/gateway.xml", 2, "the configuration file"},
         {"--port " + std::to_string(service->port()) + " " + usable, 2,
          "cannot listen on 127.0.0.1:"}, // the port of this test's own service
@@ -211,6 +210,45 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
         EXPECT_EQ(output.find("listening on"), std::string::npos) << c.arguments << "\n" << output;
     }
     EXPECT_TRUE(readLines(requests).empty());
+}
+
+// A certificate and key that cannot serve HTTPS end the service with status 2, naming the file
+// and what is wrong with it.
+TEST_F(Service, ACertificateOrKeyThatCannotServeIsNamedWithItsFault) {
+    const test::Certificates certificates(folder.path());
+    const std::string cert = certificates.server("a").string();
+    const std::string key = certificates.key("a").string();
+    certificates.server("b");
+    const std::string otherKey = certificates.key("b").string();
+    const std::string locked = certificates.lockedKey("a").string();
+    const std::string weak = certificates.weakServer("weak").string();
+    const std::string weakKey = certificates.key("weak").string();
+    const std::string missing = (folder / "missing.pem").string();
+    const std::string junk = (folder / "junk.pem").string();
+    writeFile(junk, "not a certificate\n");
+    const std::string r = replies.string();
+    const struct {
+        std::string cert, key, says;
+    } cases[] = {
+        {missing, key, "the certificate " + missing + " cannot be read (No such file or directory)"},
+        {cert, missing, "the key " + missing + " cannot be read (No such file or directory)"},
+        {r, key, "the certificate " + r + " is not a file"},
+        {junk, key, "the certificate " + junk + " holds no certificate in PEM form"},
+        {cert, junk, "the key " + junk + " holds no private key in PEM form"},
+        {cert, cert, "the key " + cert + " holds no private key in PEM form"},
+        {cert, otherKey, "the key " + otherKey + " does not belong to the certificate " + cert},
+        {cert, locked,
+         "the key " + locked + " is protected by a pass phrase, which the service does not take"},
+        {weak, weakKey,
+         "the certificate " + weak + " and the key " + weakKey + " cannot be used (ee key too small)"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, output] =
+            runService("--port 0 --replies " + r + " --requests " + (folder / "other.jsonl").string() +
+                       " --cert " + c.cert + " --key " + c.key + " </dev/null");
+        EXPECT_EQ(status, 2) << c.cert << " " << c.key << "\n" << output;
+        EXPECT_EQ(output, "qz-test-service: " + c.says + "\n") << c.cert << " " << c.key;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "OneWriteServer.h"
 #include "Options.h"
 #include "RequestLog.h"
+#include "ServerCertificate.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 #include "tessaro/wire/Configuration.h"
@@ -120,9 +121,15 @@ void answer(const Answer& canned, httplib::Response& response, StopSignal& stop)
 std::unique_ptr<httplib::Server> makeServer(const Options& options) {
     if (options.cert.empty())
         return std::make_unique<OneWriteServer>();
+    if (const std::string problem = certificateProblem(options.cert, options.key); !problem.empty())
+        throw BadArgument(problem);
     auto server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-    if (!server->is_valid())
-        throw BadArgument("the certificate or key cannot be used");
+    if (!server->is_valid()) {
+        const std::string reason = takeTlsError();
+        throw BadArgument("the certificate " + options.cert.string() + " and the key " +
+                          options.key.string() + " cannot be used" +
+                          (reason.empty() ? "" : " (" + reason + ")"));
+    }
     return server;
 }
 
