@@ -4,7 +4,10 @@
 #include "TestServiceSupport.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -151,6 +154,66 @@ TEST_F(Service, StopsCleanlyOnSigtermWithConnectionsOpen) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     waiting.join();
+}
+
+// The state letter and the parent of process `pid` ('-' when it has gone), from /proc.
+std::pair<char, pid_t> processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t name = text.rfind(") "); // "PID (NAME) STATE PPID ..."
+    if (name == std::string::npos)
+        return {'-', 0};
+    std::istringstream rest(text.substr(name + 2));
+    char state = '-';
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return {state, parent};
+}
+
+// The service goes with the process that started it, also when that process had gone before the
+// service could look at it (the service is then left to init). Each starter is a shell that starts
+// the service in the background, says its process id and ends.
+TEST_F(Service, GoesWhenItsStarterGoes) {
+    const std::string arguments =
+        "--port 0 --replies " + replies.string() + " --requests " + requests.string();
+    const struct {
+        const char* starter;
+        std::string script;
+    } cases[] = {
+        {"ends at once", "\"$0\" " + arguments + " >/dev/null 2>&1 & echo $!"},
+        {"ends before the service runs",
+         "(sleep 0.2; exec \"$0\" " + arguments + ") >/dev/null 2>&1 & echo $!"},
+        {"ends once the service listens", "\"$0\" " + arguments + " >" + (folder / "out").string() +
+                                              " 2>&1 & echo $!; until grep -q listening " +
+                                              (folder / "out").string() + "; do sleep 0.02; done"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.starter);
+        const std::string command =
+            "sh -c '" + c.script + "' " + testservice::ServiceProcess::defaultPath().string();
+        std::FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[32] = {};
+        const bool said = std::fgets(line, sizeof line, pipe) != nullptr;
+        pclose(pipe); // the starter has ended
+        ASSERT_TRUE(said);
+        const pid_t started = static_cast<pid_t>(std::stol(line));
+
+        auto state = processState(started);
+        for (int i = 0; i < 250 && state.first != '-' && state.first != 'Z'; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            state = processState(started);
+        }
+        if (state.first == '-' || state.first == 'Z') // gone, or a zombie its new parent does not reap
+            continue;
+        kill(started, SIGTERM);
+        if (state.second != 1 || getpgid(1) == getpgrp())
+            GTEST_SKIP() << "the service was left to process " << state.second
+                         << ", which may have started it (a subreaper, or init that leads this test's "
+                            "process group): the service cannot tell that its starter has gone";
+        ADD_FAILURE() << "the service " << started << " still runs under process " << state.second;
+    }
 }
 
 // The exit status and the output (standard output and error together) of the service run with

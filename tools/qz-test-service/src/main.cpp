@@ -247,15 +247,26 @@ int run(const Options& options) {
     return 0;
 }
 
+// Whether the process that started the service had ended before the service asked to follow it,
+// leaving it to init (pid 1). init itself starts a service as a session of its own, and a shell
+// that runs as pid 1 (in a container) starts one in its own process group; any other process under
+// pid 1 was left there.
+bool leftByItsStarter() {
+    return getppid() == 1 && getsid(0) != getpid() && getpgid(0) != getpgid(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // A test that dies without stopping its service must not leave it running (and holding the
     // test runner's output pipe open): the service goes when the process that started it goes.
-    const pid_t starter = getppid();
+    // Asked first, so that a starter that ends from here on sends SIGTERM; one that has ended
+    // already is found by the check after it.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != starter)
+    if (leftByItsStarter()) {
+        std::cerr << "qz-test-service: the process that started it has ended; it does not serve\n";
         return 0;
+    }
 
     std::string problem;
     const std::optional<Options> options =
