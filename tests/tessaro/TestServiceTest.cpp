@@ -4,10 +4,14 @@
 #include "TestServiceSupport.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -154,6 +158,63 @@ TEST_F(Service, StopsCleanlyOnSigtermWithConnectionsOpen) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     waiting.join();
+}
+
+// TCP connections to the service that send nothing.
+class IdleConnections {
+public:
+    IdleConnections(int port, unsigned count) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (unsigned i = 0; i < count; ++i) {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                throw std::runtime_error("no socket");
+            fds_.push_back(fd);
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                throw std::runtime_error("cannot connect to the service");
+        }
+    }
+    ~IdleConnections() {
+        for (const int fd : fds_)
+            close(fd);
+    }
+    IdleConnections(const IdleConnections&) = delete;
+    IdleConnections& operator=(const IdleConnections&) = delete;
+
+private:
+    std::vector<int> fds_;
+};
+
+// Connections that stay open and send nothing, more of them than the machine has processors, and
+// connections kept alive after an answer, hold up no request on another connection.
+TEST_F(Service, AnswersWhileManyConnectionsStayIdle) {
+    const test::Certificates certificates(folder.path());
+    const std::filesystem::path cert = certificates.server("cert");
+    for (const bool https : {false, true}) {
+        SCOPED_TRACE(https ? "https" : "http");
+        testservice::ServiceOptions options;
+        if (https) {
+            options.cert = cert;
+            options.key = certificates.key("cert");
+        }
+        start(options);
+        Configuration c = configuration();
+        if (https)
+            c.caFile = cert.string();
+        c.totalTimeout = std::chrono::seconds(2); // the service keeps an idle connection 5 seconds
+
+        const IdleConnections idle(service->port(), std::thread::hardware_concurrency() + 50);
+        std::vector<std::unique_ptr<Client>> kept;
+        for (int i = 0; i < 20; ++i) {
+            kept.push_back(std::make_unique<Client>(c, served));
+            EXPECT_NO_THROW(kept.back()->call(request(u"login")));
+        }
+        Client client(c, served);
+        EXPECT_NO_THROW(client.call(request(u"login")));
+    }
 }
 
 // The state letter and the parent of process `pid` ('-' when it has gone), from /proc.

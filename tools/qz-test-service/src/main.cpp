@@ -1,6 +1,7 @@
 // qz-test-service: a loopback stand-in for the remote service (see README.md in this folder).
 
 #include "CannedReplies.h"
+#include "ConnectionPool.h"
 #include "OneWriteServer.h"
 #include "Options.h"
 #include "RequestLog.h"
@@ -141,13 +142,22 @@ void reuseAddressOnly(int socket) {
 }
 
 int listenOn(httplib::Server& server, int port) {
-    server.set_socket_options(reuseAddressOnly);
+    int listening = -1;
+    server.set_socket_options([&listening](int socket) {
+        reuseAddressOnly(socket);
+        listening = socket;
+    });
     errno = 0;
     const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
                                 : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    server.set_socket_options(reuseAddressOnly);
     if (bound <= 0)
         throw BadArgument("cannot listen on 127.0.0.1:" + std::to_string(port) +
                           (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : ""));
+    // cpp-httplib listens with a queue of 5 connections: of a client that opens more at once, the
+    // kernel drops the rest, and each of those waits a second before it tries again. (Should this
+    // fail, the queue stays as it was.)
+    listen(listening, SOMAXCONN);
     return bound;
 }
 
@@ -202,6 +212,7 @@ int run(const Options& options) {
     StopSignal stop;
     std::unique_ptr<httplib::Server> server = makeServer(options);
 
+    server->new_task_queue = [] { return new ConnectionPool; };
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(1'000'000'000);
     server->set_keep_alive_timeout(5);
