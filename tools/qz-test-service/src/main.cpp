@@ -271,8 +271,8 @@ bool leftByItsStarter() {
 int main(int argc, char** argv) {
     // A test that dies without stopping its service must not leave it running (and holding the
     // test runner's output pipe open): the service goes when the process that started it goes.
-    // Asked first, so that a starter that ends from here on sends SIGTERM; one that has ended
-    // already is found by the check after it.
+    // The signal is asked for first: from then on the starter's end brings SIGTERM, and a starter
+    // that had ended before is found by the check that follows.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (leftByItsStarter()) {
         std::cerr << "qz-test-service: the process that started it has ended; it does not serve\n";
