@@ -5,7 +5,9 @@
 #include "support/TempFolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -39,6 +41,19 @@ public:
         ::close(fd_);
         ::unlink(path_.c_str());
         bindSocket();
+    }
+
+    // The receiver stops reading for good: whatever is sent to it fails.
+    void close() {
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+    // Throws away what has arrived, without waiting.
+    void drain() {
+        std::string buffer(1 << 16, '\0');
+        while (::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT) >= 0) {
+        }
     }
 
     std::string receive() {
@@ -163,6 +178,38 @@ TEST_F(Syslog, AnEntryTooLongForOneDatagramArrivesWholeInNumberedParts) {
         joined += parts[k].substr(head.size() + number.size());
     }
     EXPECT_EQ(joined, qz::toUtf8(text)); // nothing lost, no character cut in two
+}
+
+// A receiver that stops reading: once its queue is full an entry of many datagrams cannot go. The
+// sender gives up within a bounded time with the error a refused entry is, and the next entry goes
+// again once the receiver reads.
+TEST_F(Syslog, AnEntryTheReceiverDoesNotTakeFailsWithinTwoSeconds) {
+    log.start(u"a.log");
+    const std::u16string text(4'000'000, u'x'); // some 2,000 datagrams: more than any socket queue holds
+    const auto start = std::chrono::steady_clock::now();
+    std::future<void> sent = std::async(std::launch::async, [&] { log.entry(text, EventType::Error); });
+    const bool ended = sent.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (!ended) {
+        systemLog.close(); // the send fails now: the test ends instead of hanging
+        ADD_FAILURE() << "the entry still waits after 10 seconds";
+    }
+    try {
+        sent.get();
+        ADD_FAILURE() << "the entry went through";
+    } catch (const qz::RuntimeError& e) {
+        EXPECT_EQ(e.number(), qz::err::DeviceIo);
+        EXPECT_THAT(qz::toUtf8(e.description()), HasSubstr(socketPath));
+    }
+    if (!ended) {
+        return;
+    }
+    EXPECT_GE(waited, std::chrono::milliseconds(1900));
+    EXPECT_LT(waited, std::chrono::seconds(4));
+
+    systemLog.drain();
+    log.entry(u"again", EventType::Information);
+    EXPECT_THAT(systemLog.receive(), EndsWith("]: again"));
 }
 
 TEST(SyslogMissing, NoSocketIsReportedAndAnEntryIsRefused) {

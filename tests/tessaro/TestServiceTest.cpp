@@ -4,7 +4,14 @@
 #include "TestServiceSupport.h"
 #include "tessaro/wire/ErrorNumbers.h"
 
+#include <arpa/inet.h>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -153,6 +160,123 @@ TEST_F(Service, StopsCleanlyOnSigtermWithConnectionsOpen) {
     waiting.join();
 }
 
+// TCP connections to the service that send nothing.
+class IdleConnections {
+public:
+    IdleConnections(int port, unsigned count) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (unsigned i = 0; i < count; ++i) {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                throw std::runtime_error("no socket");
+            fds_.push_back(fd);
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                throw std::runtime_error("cannot connect to the service");
+        }
+    }
+    ~IdleConnections() {
+        for (const int fd : fds_)
+            close(fd);
+    }
+    IdleConnections(const IdleConnections&) = delete;
+    IdleConnections& operator=(const IdleConnections&) = delete;
+
+private:
+    std::vector<int> fds_;
+};
+
+// Connections that stay open and send nothing, more of them than the machine has processors, and
+// connections kept alive after an answer, hold up no request on another connection.
+TEST_F(Service, AnswersWhileManyConnectionsStayIdle) {
+    const test::Certificates certificates(folder.path());
+    const std::filesystem::path cert = certificates.server("cert");
+    for (const bool https : {false, true}) {
+        SCOPED_TRACE(https ? "https" : "http");
+        testservice::ServiceOptions options;
+        if (https) {
+            options.cert = cert;
+            options.key = certificates.key("cert");
+        }
+        start(options);
+        Configuration c = configuration();
+        if (https)
+            c.caFile = cert.string();
+        c.totalTimeout = std::chrono::seconds(2); // the service keeps an idle connection 5 seconds
+
+        const IdleConnections idle(service->port(), std::thread::hardware_concurrency() + 50);
+        std::vector<std::unique_ptr<Client>> kept;
+        for (int i = 0; i < 20; ++i) {
+            kept.push_back(std::make_unique<Client>(c, served));
+            EXPECT_NO_THROW(kept.back()->call(request(u"login")));
+        }
+        Client client(c, served);
+        EXPECT_NO_THROW(client.call(request(u"login")));
+    }
+}
+
+// The state letter and the parent of process `pid` ('-' when it has gone), from /proc.
+std::pair<char, pid_t> processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t name = text.rfind(") "); // "PID (NAME) STATE PPID ..."
+    if (name == std::string::npos)
+        return {'-', 0};
+    std::istringstream rest(text.substr(name + 2));
+    char state = '-';
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return {state, parent};
+}
+
+// The service goes with the process that started it, also when that process had gone before the
+// service could look at it (the service is then left to init). Each starter is a shell that starts
+// the service in the background, says its process id and ends.
+TEST_F(Service, GoesWhenItsStarterGoes) {
+    const std::string arguments =
+        "--port 0 --replies " + replies.string() + " --requests " + requests.string();
+    const struct {
+        const char* starter;
+        std::string script;
+    } cases[] = {
+        {"ends at once", "\"$0\" " + arguments + " >/dev/null 2>&1 & echo $!"},
+        {"ends before the service runs",
+         "(sleep 0.2; exec \"$0\" " + arguments + ") >/dev/null 2>&1 & echo $!"},
+        {"ends once the service listens", "\"$0\" " + arguments + " >" + (folder / "out").string() +
+                                              " 2>&1 & echo $!; until grep -q listening " +
+                                              (folder / "out").string() + "; do sleep 0.02; done"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.starter);
+        const std::string command =
+            "sh -c '" + c.script + "' " + testservice::ServiceProcess::defaultPath().string();
+        std::FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[32] = {};
+        const bool said = std::fgets(line, sizeof line, pipe) != nullptr;
+        pclose(pipe); // the starter has ended
+        ASSERT_TRUE(said);
+        const pid_t started = static_cast<pid_t>(std::stol(line));
+
+        auto state = processState(started);
+        for (int i = 0; i < 250 && state.first != '-' && state.first != 'Z'; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            state = processState(started);
+        }
+        if (state.first == '-' || state.first == 'Z') // gone, or a zombie its new parent does not reap
+            continue;
+        kill(started, SIGTERM);
+        if (state.second != 1 || getpgid(1) == getpgrp())
+            GTEST_SKIP() << "the service was left to process " << state.second
+                         << ", which may have started it (a subreaper, or init that leads this test's "
+                            "process group): the service cannot tell that its starter has gone";
+        ADD_FAILURE() << "the service " << started << " still runs under process " << state.second;
+    }
+}
+
 // The exit status and the output (standard output and error together) of the service run with
 // `arguments`; a service that does not end within 10 seconds is stopped (status 124).
 std::pair<int, std::string> runService(const std::string& arguments) {
@@ -180,7 +304,7 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
     const struct {
         std::string arguments;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"", 2, "--port, --replies and --requests are required"},
         {"--port 0", 2, "are required"},
@@ -190,10 +314,12 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
         {"--bogus", 2, "unknown option --bogus"},
         {"--bogus 1 " + usable, 2, "unknown option --bogus"},
         {"--port 0 " + usable + " --cert " + junk, 2, "--cert and --key go together"},
-        {"--port 0 --replies " + r + "/missing --requests " + q, 2, "the replies folder"},
-        {"--port 0 --replies " + junk + " --requests " + q, 2, "the replies folder"},
+        {"--port 0 --replies " + r + "/missing --requests " + q, 2, "/missing does not exist"},
+        {"--port 0 --replies " + junk + " --requests " + q, 2,
+         "the replies folder " + junk + " is not a folder"},
+        {"--port 0 --replies " + r + "/" + std::string(5000, 'x') + " --requests " + q, 2,
+         "/" + std::string(5000, 'x') + " cannot be used (File name too long)"},
         {"--port 0 --replies " + r + " --requests " + r + "/missing/requests.jsonl", 2, "the request file"},
-        {"--port 0 " + usable + " --cert " + junk + " --key " + junk, 2, "the certificate or key"},
         {"--port 0 " + usable + " --write-config " + r + "/missing/gateway.xml", 2, "the configuration file"},
         {"--port " + std::to_string(service->port()) + " " + usable, 2,
          "cannot listen on 127.0.0.1:"}, // the port of this test's own service
@@ -208,6 +334,45 @@ TEST_F(Service, CommandLinesThatCannotServeEndWithStatus2) {
         EXPECT_EQ(output.find("listening on"), std::string::npos) << c.arguments << "\n" << output;
     }
     EXPECT_TRUE(readLines(requests).empty());
+}
+
+// A certificate and key that cannot serve HTTPS end the service with status 2, naming the file
+// and what is wrong with it.
+TEST_F(Service, ACertificateOrKeyThatCannotServeIsNamedWithItsFault) {
+    const test::Certificates certificates(folder.path());
+    const std::string cert = certificates.server("a").string();
+    const std::string key = certificates.key("a").string();
+    certificates.server("b");
+    const std::string otherKey = certificates.key("b").string();
+    const std::string locked = certificates.lockedKey("a").string();
+    const std::string weak = certificates.weakServer("weak").string();
+    const std::string weakKey = certificates.key("weak").string();
+    const std::string missing = (folder / "missing.pem").string();
+    const std::string junk = (folder / "junk.pem").string();
+    writeFile(junk, "not a certificate\n");
+    const std::string r = replies.string();
+    const struct {
+        std::string cert, key, says;
+    } cases[] = {
+        {missing, key, "the certificate " + missing + " cannot be read (No such file or directory)"},
+        {cert, missing, "the key " + missing + " cannot be read (No such file or directory)"},
+        {r, key, "the certificate " + r + " is not a file"},
+        {junk, key, "the certificate " + junk + " holds no certificate in PEM form"},
+        {cert, junk, "the key " + junk + " holds no private key in PEM form"},
+        {cert, cert, "the key " + cert + " holds no private key in PEM form"},
+        {cert, otherKey, "the key " + otherKey + " does not belong to the certificate " + cert},
+        {cert, locked,
+         "the key " + locked + " is protected by a pass phrase, which the service does not take"},
+        {weak, weakKey,
+         "the certificate " + weak + " and the key " + weakKey + " cannot be used (ee key too small)"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, output] =
+            runService("--port 0 --replies " + r + " --requests " + (folder / "other.jsonl").string() +
+                       " --cert " + c.cert + " --key " + c.key + " </dev/null");
+        EXPECT_EQ(status, 2) << c.cert << " " << c.key << "\n" << output;
+        EXPECT_EQ(output, "qz-test-service: " + c.says + "\n") << c.cert << " " << c.key;
+    }
 }
 
 } // namespace

@@ -17,7 +17,8 @@ namespace qz::tessaro::wire::test {
 
 // Each folder is named tessaro-test-XXXXXX.
 struct TempFolder : qz::testsupport::TempFolder {
-    TempFolder() : qz::testsupport::TempFolder("tessaro-test") {}
+    TempFolder()
+        : qz::testsupport::TempFolder("tessaro-test") {}
 };
 
 inline void writeFile(const std::filesystem::path& path, const std::string& content) {
@@ -80,6 +81,22 @@ public:
     }
 
     std::filesystem::path key(const std::string& name) const { return folder_ / (name + ".key"); }
+
+    // NAME-locked.key: the key of NAME (from server()) under a pass phrase.
+    std::filesystem::path lockedKey(const std::string& name) const {
+        run("pkey -in " + path(name + ".key") + " -aes128 -passout pass:secret -out " +
+            path(name + "-locked.key"));
+        return folder_ / (name + "-locked.key");
+    }
+
+    // NAME.pem and NAME.key: a self-signed certificate for 127.0.0.1 whose RSA key of 1,024 bits
+    // is too small for OpenSSL's default security level.
+    std::filesystem::path weakServer(const std::string& name) const {
+        run("req -x509 -config " + path("openssl.cnf") +
+            " -extensions server -newkey rsa:1024 -nodes -days 2 -keyout " + path(name + ".key") +
+            " -subj /CN=127.0.0.1 -out " + path(name + ".pem"));
+        return folder_ / (name + ".pem");
+    }
 
     // Makes `folder` a CA folder as OpenSSL looks one up: the certificates under their hash names.
     static void rehash(const std::filesystem::path& folder) { run("rehash " + quoted(folder.string())); }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -88,9 +89,15 @@ std::vector<std::string> datagrams(const std::string& head, const std::string& t
 }
 
 qz::RuntimeError refused(const std::string& socketPath, int error) {
+    const std::u16string where = u"The system log at '" + qz::fromUtf8(socketPath) + u"'";
+    if (error == ETIMEDOUT) {
+        return qz::RuntimeError(qz::err::DeviceIo, u"qzhost",
+                                where + u" did not take the entry within " +
+                                    qz::fromUtf8(std::to_string(entryTimeout.count())) +
+                                    u" ms (its queue stayed full)");
+    }
     return qz::RuntimeError(qz::err::DeviceIo, u"qzhost",
-                            u"The system log at '" + qz::fromUtf8(socketPath) + u"' refused the entry: " +
-                                qz::fromUtf8(std::strerror(error)));
+                            where + u" refused the entry: " + qz::fromUtf8(std::strerror(error)));
 }
 
 } // namespace
@@ -142,18 +149,19 @@ void SyslogEventLog::entry(std::u16string_view text, EventType type) {
     if (!connectLocked()) {
         throw refused(socketPath_, errno);
     }
+    const Deadline deadline = std::chrono::steady_clock::now() + entryTimeout;
     for (const std::string& datagram : parts) {
-        deliverLocked(datagram);
+        deliverLocked(datagram, deadline);
     }
 }
 
-void SyslogEventLog::deliverLocked(const std::string& datagram) {
-    if (sendLocked(datagram)) {
+void SyslogEventLog::deliverLocked(const std::string& datagram, Deadline deadline) {
+    if (sendLocked(datagram, deadline)) {
         return;
     }
     // the log may have been restarted: once more on a new connection
     disconnectLocked();
-    if (!connectLocked() || !sendLocked(datagram)) {
+    if (!connectLocked() || !sendLocked(datagram, deadline)) {
         throw refused(socketPath_, errno);
     }
 }
@@ -189,12 +197,29 @@ void SyslogEventLog::disconnectLocked() {
     }
 }
 
-bool SyslogEventLog::sendLocked(const std::string& datagram) {
-    ssize_t sent;
-    do {
-        sent = ::send(socket_, datagram.data(), datagram.size(), MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    return sent >= 0;
+// Waits for room in the receiver's queue until the deadline; false with errno ETIMEDOUT after it.
+bool SyslogEventLog::sendLocked(const std::string& datagram, Deadline deadline) {
+    for (;;) {
+        if (::send(socket_, datagram.data(), datagram.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) {
+            return true;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return false;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        pollfd room{socket_, POLLOUT, 0};
+        if (::poll(&room, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 } // namespace qz::host

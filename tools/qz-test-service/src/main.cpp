@@ -1,9 +1,11 @@
 // qz-test-service: a loopback stand-in for the remote service (see README.md in this folder).
 
 #include "CannedReplies.h"
+#include "ConnectionPool.h"
 #include "OneWriteServer.h"
 #include "Options.h"
 #include "RequestLog.h"
+#include "ServerCertificate.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 #include "tessaro/wire/Configuration.h"
@@ -120,9 +122,15 @@ void answer(const Answer& canned, httplib::Response& response, StopSignal& stop)
 std::unique_ptr<httplib::Server> makeServer(const Options& options) {
     if (options.cert.empty())
         return std::make_unique<OneWriteServer>();
+    if (const std::string problem = certificateProblem(options.cert, options.key); !problem.empty())
+        throw BadArgument(problem);
     auto server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-    if (!server->is_valid())
-        throw BadArgument("the certificate or key cannot be used");
+    if (!server->is_valid()) {
+        const std::string reason = takeTlsError();
+        throw BadArgument("the certificate " + options.cert.string() + " and the key " +
+                          options.key.string() + " cannot be used" +
+                          (reason.empty() ? "" : " (" + reason + ")"));
+    }
     return server;
 }
 
@@ -134,13 +142,22 @@ void reuseAddressOnly(int socket) {
 }
 
 int listenOn(httplib::Server& server, int port) {
-    server.set_socket_options(reuseAddressOnly);
+    int listening = -1;
+    server.set_socket_options([&listening](int socket) {
+        reuseAddressOnly(socket);
+        listening = socket;
+    });
     errno = 0;
     const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
                                 : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    server.set_socket_options(reuseAddressOnly);
     if (bound <= 0)
         throw BadArgument("cannot listen on 127.0.0.1:" + std::to_string(port) +
                           (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : ""));
+    // cpp-httplib listens with a queue of 5 connections: of a client that opens more at once, the
+    // kernel drops the rest, and each of those waits a second before it tries again. (Should this
+    // fail, the queue stays as it was.)
+    listen(listening, SOMAXCONN);
     return bound;
 }
 
@@ -162,6 +179,18 @@ void writeConfig(const Options& options, int port) {
         throw BadArgument("cannot write the configuration file " + options.writeConfig.string());
 }
 
+void checkRepliesFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    const std::string named = "the replies folder " + folder.string();
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw BadArgument(named + " does not exist");
+    if (error) // a name too long, a folder on the way that may not be searched, ...
+        throw BadArgument(named + " cannot be used (" + error.message() + ")");
+    if (status.type() != std::filesystem::file_type::directory)
+        throw BadArgument(named + " is not a folder");
+}
+
 int run(const Options& options) {
     // SIGTERM and SIGINT are taken by one thread with sigwait; every other thread blocks them.
     sigset_t stopSignals;
@@ -171,8 +200,7 @@ int run(const Options& options) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    if (!std::filesystem::is_directory(options.replies))
-        throw BadArgument("the replies folder " + options.replies.string() + " does not exist");
+    checkRepliesFolder(options.replies);
     std::unique_ptr<RequestLog> opened;
     try {
         opened = std::make_unique<RequestLog>(options.requests);
@@ -184,6 +212,7 @@ int run(const Options& options) {
     StopSignal stop;
     std::unique_ptr<httplib::Server> server = makeServer(options);
 
+    server->new_task_queue = [] { return new ConnectionPool; };
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(1'000'000'000);
     server->set_keep_alive_timeout(5);
@@ -229,15 +258,26 @@ int run(const Options& options) {
     return 0;
 }
 
+// Whether the process that started the service had ended before the service asked to follow it,
+// leaving it to init (pid 1). init itself starts a service as a session of its own, and a shell
+// that runs as pid 1 (in a container) starts one in its own process group; any other process under
+// pid 1 was left there.
+bool leftByItsStarter() {
+    return getppid() == 1 && getsid(0) != getpid() && getpgid(0) != getpgid(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // A test that dies without stopping its service must not leave it running (and holding the
     // test runner's output pipe open): the service goes when the process that started it goes.
-    const pid_t starter = getppid();
+    // The signal is asked for first: from then on the starter's end brings SIGTERM, and a starter
+    // that had ended before is found by the check that follows.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != starter)
+    if (leftByItsStarter()) {
+        std::cerr << "qz-test-service: the process that started it has ended; it does not serve\n";
         return 0;
+    }
 
     std::string problem;
     const std::optional<Options> options =

@@ -4,15 +4,19 @@
 // It speaks the protocol itself so that the socket can be chosen (tests bind their own).
 // Each datagram holds at most 2,048 bytes, which every receiver takes whole: a longer entry goes
 // as several, in order, each text after its number: "(1/3) ...", "(2/3) ...", "(3/3) ...".
+// A receiver that stops reading holds no caller: an entry whose datagrams have not all gone within
+// entryTimeout is refused, as one the receiver rejects (the parts sent before it stay sent).
 
 #include "qzhost/EventLog.h"
 
+#include <chrono>
 #include <mutex>
 #include <string>
 
 namespace qz::host {
 
 inline constexpr const char* systemLogSocket = "/dev/log";
+inline constexpr std::chrono::milliseconds entryTimeout{2000};
 
 class SyslogEventLog final : public EventLog {
 public:
@@ -29,8 +33,9 @@ public:
 private:
     bool connectLocked();
     void disconnectLocked();
-    bool sendLocked(const std::string& datagram);
-    void deliverLocked(const std::string& datagram);
+    using Deadline = std::chrono::steady_clock::time_point;
+    bool sendLocked(const std::string& datagram, Deadline deadline);
+    void deliverLocked(const std::string& datagram, Deadline deadline);
 
     std::mutex mutex_;
     std::string socketPath_;
