@@ -440,7 +440,9 @@ HRESULT registerModule(Module& module) {
 
 HRESULT unregisterModule(Module& module) {
     try {
-        return registry::update(registry::entriesOf(module), {});
+        std::size_t removed = 0;
+        const HRESULT hr = registry::update(registry::entriesOf(module), {}, &removed);
+        return SUCCEEDED(hr) && removed == 0 ? S_FALSE : hr;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

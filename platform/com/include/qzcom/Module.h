@@ -103,8 +103,9 @@ namespace detail {
     static Module module(&anchor);
     return module;
 }
-HRESULT registerModule(Module& module);   // into the registration store
-HRESULT unregisterModule(Module& module); // from the registration store
+HRESULT registerModule(Module& module); // into the registration store
+// From the registration store; S_FALSE when the store held none of its entries.
+HRESULT unregisterModule(Module& module);
 } // namespace detail
 
 // The libraries loaded in this process that hold classes.
