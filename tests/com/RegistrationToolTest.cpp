@@ -71,6 +71,14 @@ TEST(RegistrationTool, ASystemStoreItMayNotWriteIsNamedWithTheReason) {
     char pattern[] = "/tmp/qzregsvr-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path tree = fs::canonical(pattern);
+    struct Removed {
+        const fs::path& tree;
+        ~Removed() {
+            chmod((tree / "lib/qzvortak").c_str(), 0755); // a folder the user may not write keeps its files
+            std::error_code ignored;
+            fs::remove_all(tree, ignored);
+        }
+    } removed{tree};
     fs::create_directories(tree / "bin");
     fs::create_directories(tree / "lib/qzvortak");
     fs::copy_file(tool, tree / "bin/qzregsvr");
@@ -106,7 +114,6 @@ TEST(RegistrationTool, ASystemStoreItMayNotWriteIsNamedWithTheReason) {
     }
     EXPECT_EQ(testText(system), held);
     EXPECT_FALSE(fs::exists(system + ".lock"));
-    fs::remove_all(tree);
 }
 
 } // namespace
