@@ -2,8 +2,13 @@
 // loaded first before a later one, and never a class of a module that has gone or a name that
 // has changed since an earlier look-up.
 
+#include "TempStore.h"
 #include "TestSupport.h"
 #include "qzcom/Com.h"
+#include "qzcom/Registry.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -87,6 +92,73 @@ TEST(ClassLookup, ACreateGivesWhatTheClassFactoryWouldGive) {
     EXPECT_EQ(CoCreateInstance(First, outer.get(), CLSCTX_INPROC_SERVER, ICounted::iid, &none),
               CLASS_E_NOAGGREGATION);
     EXPECT_EQ(CoCreateInstance(First, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &none), E_NOINTERFACE);
+}
+
+// A creation that fails says what was asked for and why it was not made, through every way in:
+// createObject (error 429), CLSIDFromProgID and CoCreateInstance (their HRESULT, with the thread's
+// error information). A library that creates in its own name keeps the platform's text.
+TEST(ClassLookup, ACreationThatFailsSaysWhatWasAskedForAndWhy) {
+    TempStore store;
+    std::filesystem::create_directories(std::filesystem::path(store.path()).parent_path());
+    const CLSID gone = qz::guid("{0A6F2B52-1D1B-4E55-9A31-7B4C2E1D9F0A}");
+    std::ofstream(store.path()) << qz::registry::storeText(
+        {{"class", {qz::guidTextUtf8(gone), "Lookup.Gone", "/no/such/library.so", "Apartment"}}});
+    TestModule lib;
+    lib.add(u"HandedOut", Second, 0, u"Lookup.HandedOut");
+    const std::vector<std::string> searched = qz::registry::searchedStores();
+    ASSERT_EQ(searched.size(), 2u);
+    const std::string stores = "(" + searched[0] + ", " + searched[1] + ")";
+    const std::string unknown = qz::guidTextUtf8(Third);
+
+    const auto raised = [](auto&& create) {
+        try {
+            create();
+        } catch (const qz::RuntimeError& e) {
+            return std::to_string(e.number()) + " [" + utf8(e.source()) + "] " + utf8(e.description());
+        }
+        return std::string("created");
+    };
+    const auto hresult = [](HRESULT hr) { return std::to_string(qz::numberOf(hr)) + " [] "; };
+    CLSID clsid{};
+    qz::ComPtr<IUnknown> object;
+    const struct {
+        std::string way;
+        std::string raised;
+        std::string expected;
+    } cases[] = {
+        {"createObject", raised([] { qz::createObject<IDispatch>(u"Lookup.Nowhere"); }),
+         "429 [] cannot create Lookup.Nowhere: it is in none of the registration stores searched " + stores},
+        {"createObject by CLSID", raised([] { qz::createObject<IDispatch>(Third); }),
+         "429 [] cannot create " + unknown + ": it is in none of the registration stores searched " + stores},
+        {"CLSIDFromProgID", raised([&] { qz::check(CLSIDFromProgID(u"Lookup.Nowhere", &clsid)); }),
+         hresult(CO_E_CLASSSTRING) +
+             "cannot create Lookup.Nowhere: it is in none of the registration stores "
+             "searched " +
+             stores},
+        {"CoCreateInstance", raised([&] {
+             qz::check(
+                 CoCreateInstance(Third, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()));
+         }),
+         hresult(REGDB_E_CLASSNOTREG) + "cannot create " + unknown +
+             ": it is in none of the registration stores searched " + stores},
+        {"a library that does not load", raised([] { qz::createObject<IDispatch>(u"lookup.gone"); }),
+         "429 [] cannot create Lookup.Gone: its library does not load: /no/such/library.so: cannot open "
+         "shared "
+         "object file: No such file or directory"},
+        {"a class that is not creatable", raised([] { qz::createObject<IDispatch>(u"Lookup.HandedOut"); }),
+         "429 [] cannot create Lookup.HandedOut: the class is not creatable (its library makes it)"},
+        {"in a library's name", raised([] { qz::createObject<IDispatch>(u"Lookup.Nowhere", u"QZ_VORTAK"); }),
+         "429 [QZ_VORTAK] ActiveX component can't create object"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.raised, c.expected) << c.way;
+
+    // a store passed over says why
+    std::filesystem::remove(store.path());
+    std::filesystem::create_directory(store.path());
+    EXPECT_EQ(raised([] { qz::createObject<IDispatch>(u"Lookup.Nowhere"); }),
+              "429 [] cannot create Lookup.Nowhere: it is in none of the registration stores searched (" +
+                  store.path() + " is not a file, " + searched[1] + ")");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "qzcom/Registry.h"
 
+#include "ChildProcessSupport.h"
 #include "TempStore.h"
 #include "TestSupport.h"
+#include "qzcom/ErrorInfo.h"
 #include "qzcom/Guid.h"
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -58,6 +61,27 @@ int waitChild(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The store's folder made, and open to a child that runs as another user.
+void openToOthers(const TempStore& store) {
+    std::filesystem::create_directories(store.folder() + "/store");
+    chmod(store.folder().c_str(), 0755);
+    chmod((store.folder() + "/store").c_str(), 0777);
+}
+
+// An update's result as its caller sees it: the error number and description, or "done".
+std::string updateResult(const std::vector<reg::Entry>& remove, const std::vector<reg::Entry>& add) {
+    try {
+        qz::check(reg::update(remove, add));
+    } catch (const qz::RuntimeError& e) {
+        return std::to_string(e.number()) + " " + qz::toUtf8(e.description());
+    }
+    return "done";
 }
 
 TEST(RegistryTest, EntriesAreReplacedByIdentityAndFoundByProgIdInAnyCase) {
@@ -220,6 +244,137 @@ TEST(RegistryTest, AStoreThatCannotBeReadSaysSo) {
         EXPECT_EQ(std::string(e.what()), store.path() + " is not a file");
     }
     EXPECT_FALSE(reg::findProgId(u"Any.Thing")); // a lookup passes over it
+}
+
+// A store that is there but cannot be read, or is no regular file, fails every update, which
+// leaves it as it was; the description names the store and says why.
+TEST(RegistryTest, AnUpdateOfAStoreThatCannotBeReadFailsAndLeavesItAsItWas) {
+    const reg::Entry held = classEntry(clsidFor(5, 1), "Held.Entry");
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path, const reg::Entry& held);
+        const char* why; // after the store's path
+    } cases[] = {
+        {"unreadable",
+         [](const std::string& path, const reg::Entry& e) {
+             writeText(path, reg::storeText({e}));
+             chmod(path.c_str(), 0);
+         },
+         ": cannot be read (Permission denied)"},
+        {"folder",
+         [](const std::string& path, const reg::Entry&) { std::filesystem::create_directory(path); },
+         " is not a file"},
+        {"fifo", [](const std::string& path, const reg::Entry&) { mkfifo(path.c_str(), 0666); },
+         " is not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        openToOthers(store);
+        c.make(store.path(), held);
+        struct stat before {};
+        ASSERT_EQ(lstat(store.path().c_str(), &before), 0);
+
+        const childprocess::Outcome outcome = childprocess::runUnprivileged([&] {
+            return updateResult({}, {classEntry(clsidFor(5, 2), "New.Entry")}) + "\n" +
+                   updateResult({held}, {});
+        });
+        if (outcome.couldNotDrop())
+            GTEST_SKIP() << "cannot run a child as an unprivileged user, for whom the mode bits count";
+        ASSERT_TRUE(outcome.exited) << "the child ended with signal " << outcome.signal;
+        const std::string failure =
+            std::to_string(qz::numberOf(REGDB_E_READREGDB)) + " store " + store.path() + c.why;
+        EXPECT_EQ(outcome.out, failure + "\n" + failure);
+
+        struct stat after {};
+        ASSERT_EQ(lstat(store.path().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (S_ISREG(after.st_mode)) {
+            chmod(store.path().c_str(), 0644);
+            EXPECT_EQ(fileText(store.path()), reg::storeText({held}));
+        }
+        EXPECT_EQ(temporaries(store), 0u);
+    }
+}
+
+// Lookups pass over a store that is no regular file, or larger than a store may be, without
+// waiting on it or reading it; reading it says why it cannot.
+TEST(RegistryTest, ALookupPassesOverAStoreThatIsNoFileOrTooLarge) {
+    TempStore store;
+    openToOthers(store);
+    const std::string fifo = store.folder() + "/store/fifo", folder = store.folder() + "/store/folder",
+                      large = store.folder() + "/store/large.txt";
+    mkfifo(fifo.c_str(), 0666);
+    std::filesystem::create_directory(folder);
+    writeText(large, reg::storeText({classEntry(clsidFor(6, 1), "In.Large")}));
+    std::filesystem::resize_file(large, reg::storeSizeLimit + 1); // sparse: no disk taken
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {fifo, fifo + " is not a file"},
+        {"/dev/zero", "/dev/zero is not a file"},
+        {folder, folder + " is not a file"},
+        {large, large + ": cannot be read (larger than the 16 MiB a store may hold)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("QZCOM_REGISTRY", c.path.c_str(), 1);
+        const childprocess::Outcome outcome = childprocess::runUnprivileged([&] {
+            std::string result = reg::findProgId(u"In.Large") ? "found" : "none";
+            try {
+                reg::readStoreFile(c.path);
+            } catch (const reg::StoreError& e) {
+                result += std::string(" / ") + e.what();
+            }
+            return result;
+        });
+        if (outcome.couldNotDrop())
+            GTEST_SKIP() << "cannot run a child as an unprivileged user";
+        ASSERT_TRUE(outcome.exited) << "the child ended with signal " << outcome.signal;
+        EXPECT_EQ(outcome.out, "none / " + c.why);
+    }
+}
+
+// A store that is a symbolic link stays one: the file it names is written, with the lock and the
+// temporary file beside that file, and the entries relative to that file's folder.
+TEST(RegistryTest, AStoreThatIsALinkIsWrittenThroughToTheFileItNames) {
+    TempStore store;
+    const std::string real = store.folder() + "/real";
+    std::filesystem::create_directories(real);
+    std::filesystem::create_directories(store.folder() + "/store");
+    std::filesystem::create_symlink("../real/registry.txt", store.path()); // not there yet
+    ASSERT_EQ(reg::update({}, {classEntry(clsidFor(4, 1), "First.One", real + "/inside.so")}), S_OK);
+    ASSERT_EQ(reg::update({}, {classEntry(clsidFor(4, 2), "Second.One")}), S_OK);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(store.path()));
+    const std::string text = fileText(real + "/registry.txt");
+    EXPECT_NE(text.find("\tFirst.One\tinside.so\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tSecond.One\t"), std::string::npos) << text;
+    EXPECT_EQ(reg::findProgId(u"first.one")->library, real + "/inside.so");
+    EXPECT_TRUE(std::filesystem::exists(real + "/registry.txt.lock"));
+    std::vector<std::string> besideTheLink;
+    for (const auto& e : std::filesystem::directory_iterator(store.folder() + "/store"))
+        besideTheLink.push_back(e.path().filename().string());
+    EXPECT_EQ(besideTheLink, std::vector<std::string>{"registry.txt"});
+}
+
+// An update changes the entries it was given and keeps every other line as it stood: comments,
+// blank lines, and lines the reader cannot take for an entry.
+TEST(RegistryTest, AnUpdateKeepsTheLinesItDoesNotUseAsTheyStood) {
+    TempStore store;
+    std::filesystem::create_directories(store.folder() + "/store");
+    const std::string keep = "class\t" + clsidFor(8, 1) + "\tKeep.Me\t/lib/x.so\tApartment\n";
+    const std::string untouched = "# written by hand\n"
+                                  "\n"
+                                  "a line without a tab\n" +
+                                  keep + "stray text\r\n";
+    writeText(store.path(), untouched + "class\t" + clsidFor(8, 2) + "\tGo.Away\t/lib/x.so\tApartment\n");
+
+    ASSERT_EQ(reg::update({classEntry(clsidFor(8, 2), "")}, {classEntry(clsidFor(8, 3), "New.One")}), S_OK);
+    EXPECT_EQ(fileText(store.path()),
+              untouched + "class\t" + clsidFor(8, 3) + "\tNew.One\t/lib/x.so\tApartment\n");
 }
 
 } // namespace

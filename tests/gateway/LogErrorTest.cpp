@@ -63,8 +63,8 @@ TEST_F(LogErrorTest, TheValueOfASecretIsWrittenAsStars) {
         std::u16string_view name;
         const char* written;
     } cases[] = {
-        {u"password", "***"},    {u"UserPassword", "***"}, {u"PASSWORDnuova", "***"},
-        {u"passwd", "S3greto!"}, {u"utente", "S3greto!"},
+        {u"password", "***"}, {u"UserPassword", "***"}, {u"PASSWORDnuova", "***"},
+        {u"passwd", "***"},   {u"utente", "S3greto!"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(logError(u"autentica", c.name, u"S3greto!"), S_OK);
@@ -74,7 +74,7 @@ TEST_F(LogErrorTest, TheValueOfASecretIsWrittenAsStars) {
             << utf8(c.name);
     }
     const std::string all = scripted.files().contents(traceFile);
-    EXPECT_EQ(std::count(all.begin(), all.end(), '*'), 9) << all;
+    EXPECT_EQ(std::count(all.begin(), all.end(), '*'), 12) << all;
 }
 
 TEST_F(LogErrorTest, AFileThatCannotBeOpenedShowsTheMessageBoxAndReturns) {

@@ -1,43 +1,8 @@
 #include "Startup.h"
 
-#include "qzcom/Registry.h"
-
-#include <cstdio>
-#include <dlfcn.h>
-
 namespace qzclient {
 
 namespace {
-
-std::string storesSearched() {
-    std::string list;
-    for (const std::string& store : qz::registry::searchedStores())
-        list += (list.empty() ? "" : ", ") + store;
-    return list;
-}
-
-std::string creationFailure(std::u16string_view progId, HRESULT hr) {
-    const std::string name = qz::toUtf8(progId);
-    std::optional<qz::registry::ClassRecord> record;
-    try {
-        record = qz::registry::findProgId(progId);
-    } catch (const std::exception& error) {
-        return "cannot create " + name + ": the registration stores (" + storesSearched() +
-               ") cannot be read: " + error.what();
-    }
-    if (!record)
-        return "cannot create " + name + ": it is in none of the registration stores searched (" +
-               storesSearched() + ")";
-    if (void* library = dlopen(record->library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD); library) {
-        dlclose(library);
-    } else if (!dlopen(record->library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        const char* why = dlerror();
-        return "cannot create " + name + ": its library does not load: " + (why ? why : record->library);
-    }
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
-    return "cannot create " + name + " from " + record->library + " (" + code + ")";
-}
 
 qz::Variant field(const qz::Variant& record, std::u16string_view name) {
     return qz::recordField(record.raw(), name);
@@ -57,12 +22,11 @@ qz::ComPtr<IDispatch> silentLogger() {
 } // namespace
 
 qz::ComPtr<IDispatch> createByProgId(std::u16string_view progId) {
-    qz::ComPtr<IDispatch> object;
-    const HRESULT hr = qz::createByProgId(progId, IID_IDispatch, object.putVoid());
-    if (FAILED(hr) || !object)
-        throw qz::RuntimeError(qz::err::CantCreateObject, u"qzclient",
-                               qz::fromUtf8(creationFailure(progId, hr)));
-    return object;
+    try {
+        return qz::createObject<IDispatch>(progId);
+    } catch (const qz::RuntimeError& error) { // the runtime's account of it, as qzclient's error
+        throw qz::RuntimeError(error.number(), u"qzclient", error.description());
+    }
 }
 
 std::optional<StartFailure> startFailure(IDispatch* entry) {

@@ -9,8 +9,9 @@
 
 namespace qzclient {
 
-// The object of that ProgID; a failure is error 429 naming the ProgID and the registration
-// stores searched, or the library that the store names and why it does not load.
+// The object of that ProgID; a failure is error 429 from qzclient, with the runtime's account of
+// it: the ProgID and the registration stores searched, or the library that a store names and why
+// it does not load.
 qz::ComPtr<IDispatch> createByProgId(std::u16string_view progId);
 
 struct StartFailure {

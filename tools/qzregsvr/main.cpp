@@ -8,11 +8,16 @@
 //   qzregsvr --help | --version
 //
 // The store is the user's; --system takes the system store beside the installed components.
-// Exit codes: 0 done, 1 failure (message on stderr), 2 usage.
+// Exit codes: 0 done (also -u of a library the store does not hold), 1 failure (message on
+// stderr), 2 usage.
 
+#include "qzcom/Bstr.h"
+#include "qzcom/ComPtr.h"
 #include "qzcom/Describe.h"
+#include "qzcom/ErrorInfo.h"
 #include "qzcom/Guid.h"
 #include "qzcom/Registry.h"
+#include "qzcom/Text.h"
 
 #include <cerrno>
 #include <climits>
@@ -42,6 +47,24 @@ int usage() {
     return 2;
 }
 
+bool isOption(const std::string& arg) {
+    static const char* const known[] = {"--system", "-u", "--list", "--typelib", "--help", "-h", "--version"};
+    for (const char* option : known)
+        if (arg == option)
+            return true;
+    return false;
+}
+
+// A command line of none of the forms: the first option it does not know, then the usage.
+int wrongCommandLine(const std::vector<std::string>& args) {
+    for (const std::string& arg : args)
+        if (!arg.empty() && arg[0] == '-' && !isOption(arg)) {
+            std::cerr << "qzregsvr: unknown option " << arg << "\n";
+            break;
+        }
+    return usage();
+}
+
 int fail(const std::string& message) {
     std::cerr << "qzregsvr: " << message << "\n";
     return 1;
@@ -67,7 +90,18 @@ F symbol(void* handle, const char* name) {
     return reinterpret_cast<F>(dlsym(handle, name));
 }
 
-// "registered LIB in STORE", "unregistered LIB from STORE".
+// What the library's entry point said of its failure (the thread's error information, which
+// names the store and says why), else its code and the store.
+std::string failureText(HRESULT hr) {
+    qz::ComPtr<IErrorInfo> info;
+    qz::Bstr description;
+    if (GetErrorInfo(0, info.put()) == S_OK && info && SUCCEEDED(info->GetDescription(description.out())) &&
+        !description.empty())
+        return ": " + qz::toUtf8(description.view());
+    return " with " + hresultText(hr) + " (store " + qz::registry::storePath() + ")";
+}
+
+// "registered LIB in STORE", "unregistered LIB from STORE", "LIB was not registered in STORE".
 int callEntry(const std::string& path, const char* entry, const char* done, const char* where) {
     std::string error;
     void* handle = load(path, error);
@@ -78,9 +112,11 @@ int callEntry(const std::string& path, const char* entry, const char* done, cons
         return fail(path + " has no " + entry + ": it is no component library");
     const HRESULT hr = fn();
     if (FAILED(hr))
-        return fail(std::string(entry) + " of " + path + " failed with " + hresultText(hr) + " (store " +
-                    qz::registry::storePath() + ")");
-    std::cout << done << " " << path << " " << where << " " << qz::registry::storePath() << "\n";
+        return fail(std::string(entry) + " of " + path + " failed" + failureText(hr));
+    if (hr == S_FALSE && std::string(entry) == "DllUnregisterServer")
+        std::cout << path << " was not registered in " << qz::registry::storePath() << "\n";
+    else
+        std::cout << done << " " << path << " " << where << " " << qz::registry::storePath() << "\n";
     return 0;
 }
 
@@ -150,7 +186,7 @@ int main(int argc, char** argv) {
         if (!args.empty() && args[0] == "--system") {
             args.erase(args.begin());
             if (args.empty())
-                return usage();
+                return wrongCommandLine(args);
             if (const int status = useSystemStore(); status != 0)
                 return status;
         }
@@ -160,7 +196,7 @@ int main(int argc, char** argv) {
             return callEntry(args[1], "DllUnregisterServer", "unregistered", "from");
         if (args.size() == 1 && args[0][0] != '-')
             return callEntry(args[0], "DllRegisterServer", "registered", "in");
-        return usage();
+        return wrongCommandLine(args);
     } catch (const std::exception& e) {
         return fail(e.what());
     }

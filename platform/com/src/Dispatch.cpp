@@ -1,5 +1,6 @@
 #include "qzcom/Dispatch.h"
 
+#include "ErrorDetails.h"
 #include "MemberChoice.h"
 #include "Variables.h"
 #include "qzcom/DispatchProperty.h"
@@ -14,7 +15,6 @@
 namespace qz {
 
 namespace detail {
-bool takeErrorDetails(HRESULT hr, std::u16string& source, std::u16string& description);
 
 HRESULT coerceArg(const VARIANT& src, VARTYPE vt, VARIANT& out) {
     const HRESULT hr = VariantChangeType(&out, &src, 0, vt);

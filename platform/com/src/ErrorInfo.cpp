@@ -1,5 +1,6 @@
 #include "qzcom/ErrorInfo.h"
 
+#include "ErrorDetails.h"
 #include "qzcom/Object.h"
 #include "qzcom/Text.h"
 
@@ -284,7 +285,6 @@ void checkInvoke(HRESULT hr, EXCEPINFO& info, std::u16string_view fallbackSource
 
 namespace detail {
 
-// Inside the dispatcher: the error information that belongs to a failing member, for EXCEPINFO.
 bool takeErrorDetails(HRESULT hr, std::u16string& source, std::u16string& description) {
     Details d = takeFor(hr);
     if (!d.found)

@@ -1,7 +1,9 @@
 #include "qzcom/Module.h"
 
+#include "ErrorDetails.h"
 #include "HashTable.h"
 #include "LibraryFile.h"
+#include "qzcom/Guid.h"
 #include "qzcom/Registry.h"
 #include "qzcom/Text.h"
 
@@ -181,19 +183,58 @@ bool findLoadedProgId(std::u16string_view progId, CLSID& clsid) {
     return false;
 }
 
-// Loads the library the store names for clsid (kept loaded); it registers its classes.
-HRESULT loadFromStore(const CLSID& clsid) {
-    std::optional<registry::ClassRecord> record;
+// Sets the thread's error information of a creation that failed with hr: what was asked for and
+// why it was not made ("cannot create NAME: WHY"). Returns hr.
+template <class Why>
+HRESULT creationFailed(HRESULT hr, std::u16string_view name, Why why) noexcept {
     try {
-        record = registry::findClass(clsid);
+        setErrorInfo(hr, numberOf(hr), u"",
+                     u"cannot create " + std::u16string(name) + u": " + fromUtf8(why()));
+    } catch (const std::bad_alloc&) {
+        SetErrorInfo(0, nullptr); // the failure still says hr, without a description
+    }
+    return hr;
+}
+
+HRESULT notRegistered(HRESULT hr, std::u16string_view name) noexcept {
+    return creationFailed(hr, name, [] {
+        return "it is in none of the registration stores searched (" + registry::searchedStoresText() + ")";
+    });
+}
+
+HRESULT notCreatable(HRESULT hr, const CLSID& clsid, const ClassEntry& entry) noexcept {
+    try {
+        const Module* module = loadedModuleOf(clsid);
+        return creationFailed(hr, module ? module->progIdOf(entry) : entry.name, [] {
+            return std::string("the class is not creatable (its library makes it)");
+        });
+    } catch (const std::bad_alloc&) {
+        return hr;
+    }
+}
+
+// The loaded module of clsid, once the library the store names for it is loaded (and kept
+// loaded): loading registers its classes.
+HRESULT moduleFromStore(const CLSID& clsid, Module*& module) {
+    try {
+        const std::optional<registry::ClassRecord> record = registry::findClass(clsid);
+        if (!record)
+            return notRegistered(REGDB_E_CLASSNOTREG, guidText(clsid));
+        if (!dlopen(record->library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            const char* why = dlerror();
+            return creationFailed(CO_E_DLLNOTFOUND, record->progId, [&] {
+                return "its library does not load: " + (why ? std::string(why) : record->library);
+            });
+        }
+        module = loadedModuleOf(clsid);
+        if (!module)
+            return creationFailed(CLASS_E_CLASSNOTAVAILABLE, record->progId, [&] {
+                return "its library " + record->library + " holds no class " + guidTextUtf8(clsid);
+            });
+        return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    if (!record)
-        return REGDB_E_CLASSNOTREG;
-    if (!dlopen(record->library.c_str(), RTLD_NOW | RTLD_LOCAL))
-        return CO_E_DLLNOTFOUND;
-    return S_OK;
 }
 
 } // namespace
@@ -361,8 +402,10 @@ HRESULT Module::getClassObject(REFCLSID clsid, REFIID riid, void** object) {
         return E_POINTER;
     *object = nullptr;
     const ClassEntry* entry = findClass(clsid);
-    if (!entry || !creatable(*entry))
+    if (!entry)
         return CLASS_E_CLASSNOTAVAILABLE;
+    if (!creatable(*entry))
+        return notCreatable(CLASS_E_CLASSNOTAVAILABLE, clsid, *entry);
     return boundary([&] {
         ComPtr<ClassFactory> factory = make<ClassFactory>(*this, *entry);
         return factory->QueryInterface(riid, object);
@@ -390,7 +433,7 @@ HRESULT clsidOfProgId(std::u16string_view progId, CLSID& clsid) {
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    return CO_E_CLASSSTRING;
+    return notRegistered(CO_E_CLASSSTRING, progId);
 }
 
 HRESULT createByProgId(std::u16string_view progId, REFIID riid, void** object) {
@@ -417,6 +460,16 @@ void cannotCreate(std::u16string_view source) {
     throw RuntimeError(err::CantCreateObject, std::u16string(source), errorText(err::CantCreateObject));
 }
 
+void cannotCreate(std::u16string_view source, std::u16string_view name, HRESULT hr) {
+    std::u16string told, why;
+    const bool explained = FAILED(hr) && detail::takeErrorDetails(hr, told, why);
+    if (!source.empty())
+        cannotCreate(source);
+    if (!explained)
+        why = u"cannot create " + std::u16string(name) + (FAILED(hr) ? u": " + errorText(numberOf(hr)) : u"");
+    throw RuntimeError(err::CantCreateObject, u"", std::move(why));
+}
+
 namespace detail {
 
 std::string libraryFile(const void* anchor) {
@@ -440,7 +493,9 @@ HRESULT registerModule(Module& module) {
 
 HRESULT unregisterModule(Module& module) {
     try {
-        return registry::update(registry::entriesOf(module), {});
+        std::size_t removed = 0;
+        const HRESULT hr = registry::update(registry::entriesOf(module), {}, &removed);
+        return SUCCEEDED(hr) && removed == 0 ? S_FALSE : hr;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -471,12 +526,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID riid, void** objec
     *object = nullptr;
     qz::Module* m = qz::loadedModuleOf(clsid);
     if (!m) {
-        const HRESULT hr = qz::loadFromStore(clsid);
-        if (FAILED(hr))
+        if (const HRESULT hr = qz::moduleFromStore(clsid, m); FAILED(hr))
             return hr;
-        m = qz::loadedModuleOf(clsid);
-        if (!m)
-            return CLASS_E_CLASSNOTAVAILABLE;
     }
     return m->getClassObject(clsid, riid, object);
 }
@@ -488,7 +539,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     // A class of a library already loaded is made as its class factory would make it.
     if (const qz::ClassEntry* entry = qz::loadedClass(clsid))
         return qz::creatable(*entry) ? qz::factoryCreate(*entry, outer, riid, object)
-                                     : CLASS_E_CLASSNOTAVAILABLE;
+                                     : qz::notCreatable(CLASS_E_CLASSNOTAVAILABLE, clsid, *entry);
     qz::ComPtr<IClassFactory> factory;
     const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.putVoid());
     if (FAILED(hr))

@@ -1,24 +1,15 @@
 #include "qzcom/Registry.h"
 
 #include "LibraryFile.h"
+#include "StoreFile.h"
+#include "qzcom/ErrorInfo.h"
 #include "qzcom/Guid.h"
 #include "qzcom/Text.h"
 
-#include <cerrno>
+#include <cctype>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <fstream>
-#include <random>
 #include <set>
-#include <sstream>
-#include <stdexcept>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The folder of the installed components, below libqzcom's own (set by the build).
 #ifndef QZ_COMPONENT_FOLDER
@@ -27,80 +18,93 @@
 
 namespace qz::registry {
 
+using detail::folderOf;
+using detail::storeFile;
+
 namespace {
 
 constexpr const char* header =
     "# qzcom registration store: kind, identity, then the entry's fields; tab-separated";
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".")
-           : slash == 0               ? std::string("/")
-                                      : path.substr(0, slash);
+// A line of a store as it was read: an entry, or a line that holds none (a comment, a blank line,
+// a line without a tab), kept as it stood so that a writer gives it back unchanged.
+struct Line {
+    std::optional<Entry> entry;
+    std::string text;
+};
+
+// The entry of a line: its kind, then a field after each tab; none for a line without a tab.
+std::optional<Entry> entryOf(std::string_view line) {
+    if (line.empty() || line[0] == '#' || line.find('\t') == std::string_view::npos)
+        return std::nullopt;
+    Entry e;
+    std::size_t start = 0;
+    bool first = true;
+    while (true) {
+        const auto tab = line.find('\t', start);
+        std::string part(
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (first)
+            e.kind = std::move(part);
+        else
+            e.fields.push_back(std::move(part));
+        first = false;
+        if (tab == std::string_view::npos)
+            return e;
+        start = tab + 1;
+    }
 }
 
-std::string fileOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool makeFolders(const std::string& folder) {
-    if (folder.empty() || folder == "/" || folder == ".")
-        return true;
-    struct stat st {};
-    if (stat(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    if (!makeFolders(folderOf(folder)))
-        return false;
-    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-std::vector<Entry> parse(std::istream& in) {
-    std::vector<Entry> entries;
-    std::string line;
-    while (std::getline(in, line)) {
+std::vector<Line> parseLines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        const std::string_view raw =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
         // Carriage returns at the end of a line are its line end (CR LF, or stray ones), not the
         // last field's text: every entry then writes back as it was read.
+        std::string_view line = raw;
         while (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        Entry e;
-        std::size_t start = 0;
-        bool first = true;
-        while (true) {
-            const auto tab = line.find('\t', start);
-            std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-            if (first)
-                e.kind = std::move(part);
-            else
-                e.fields.push_back(std::move(part));
-            first = false;
-            if (tab == std::string::npos)
-                break;
-            start = tab + 1;
-        }
-        if (!e.fields.empty())
-            entries.push_back(std::move(e));
+            line.remove_suffix(1);
+        if (std::optional<Entry> e = entryOf(line))
+            lines.push_back({std::move(e), {}});
+        else
+            lines.push_back({std::nullopt, std::string(raw)});
     }
+    return lines;
+}
+
+std::vector<Entry> parse(std::string_view text) {
+    std::vector<Entry> entries;
+    for (Line& line : parseLines(text))
+        if (line.entry)
+            entries.push_back(std::move(*line.entry));
     return entries;
 }
 
-// The entries of the store at path; none when it cannot be opened.
-std::vector<Entry> entriesAt(const std::string& path) {
-    std::ifstream in(path);
-    if (!in)
-        return {};
-    return parse(in);
+void appendEntry(std::string& out, const Entry& e) {
+    out += e.kind;
+    for (const std::string& f : e.fields)
+        out += "\t" + f;
+    out += "\n";
 }
 
 std::string serialise(const std::vector<Entry>& entries) {
     std::string out = std::string(header) + "\n";
-    for (const Entry& e : entries) {
-        out += e.kind;
-        for (const std::string& f : e.fields)
-            out += "\t" + f;
-        out += "\n";
+    for (const Entry& e : entries)
+        appendEntry(out, e);
+    return out;
+}
+
+std::string serialise(const std::vector<Line>& lines) {
+    std::string out;
+    for (const Line& line : lines) {
+        if (line.entry)
+            appendEntry(out, *line.entry);
+        else
+            out += line.text + "\n";
     }
     return out;
 }
@@ -143,53 +147,6 @@ std::string absoluteFromStore(const std::string& library, const std::string& sto
     return library.empty() || library[0] == '/' ? library : storeFolder + "/" + library;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Temporary files that a writer left behind when it died (only writers holding the lock
-// create them, so under the lock every one of them is stale).
-void removeStaleTemporaries(const std::string& path) {
-    const std::string folder = folderOf(path), prefix = fileOf(path) + ".tmp.";
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (dirent* d = readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name.compare(0, prefix.size(), prefix) == 0)
-            unlink((folder + "/" + name).c_str());
-    }
-    closedir(dir);
-}
-
-class StoreLock {
-public:
-    explicit StoreLock(const std::string& path) {
-        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0)
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~StoreLock() {
-        if (fd_ >= 0)
-            ::close(fd_); // closing releases the lock
-    }
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
-
 } // namespace
 
 std::string storePath() {
@@ -202,7 +159,7 @@ std::string storePath() {
 }
 
 std::string systemStorePath() {
-    const std::string library = detail::libraryFile(reinterpret_cast<const void*>(&systemStorePath));
+    const std::string library = qz::detail::libraryFile(reinterpret_cast<const void*>(&systemStorePath));
     if (library.empty())
         return {};
     return folderOf(library) + "/" QZ_COMPONENT_FOLDER "/registry.txt";
@@ -215,9 +172,22 @@ std::vector<std::string> searchedStores() {
     return stores;
 }
 
+std::string searchedStoresText() {
+    std::string list;
+    for (const std::string& store : searchedStores()) {
+        std::string item = store;
+        try {
+            detail::readStoreText(store);
+        } catch (const StoreError& e) {
+            item = e.what();
+        }
+        list += (list.empty() ? "" : ", ") + item;
+    }
+    return list;
+}
+
 std::vector<Entry> parseStore(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    return parse(in);
+    return parse(text);
 }
 
 std::string storeText(const std::vector<Entry>& entries) {
@@ -225,25 +195,16 @@ std::string storeText(const std::vector<Entry>& entries) {
 }
 
 std::vector<Entry> readStore() {
-    return entriesAt(storePath());
+    try {
+        return readStoreFile(storePath());
+    } catch (const StoreError&) {
+        return {};
+    }
 }
 
 std::vector<Entry> readStoreFile(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT)
-            return {};
-        throw std::runtime_error(path + ": " + std::strerror(errno));
-    }
-    if (!S_ISREG(st.st_mode))
-        throw std::runtime_error(path + " is not a file");
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error(path + ": cannot be read (" + std::strerror(errno) + ")");
-    std::vector<Entry> entries = parse(in);
-    if (in.bad())
-        throw std::runtime_error(path + ": cannot be read");
-    return entries;
+    const std::optional<std::string> text = detail::readStoreText(path);
+    return text ? parse(*text) : std::vector<Entry>{};
 }
 
 namespace {
@@ -262,12 +223,19 @@ namespace {
 // The first class of the searched stores that matches; a store that cannot be read is passed over.
 template <class Match>
 std::optional<ClassRecord> findInStores(Match matches) {
-    for (const std::string& store : searchedStores())
-        for (const Entry& e : entriesAt(store))
+    for (const std::string& store : searchedStores()) {
+        std::vector<Entry> entries;
+        try {
+            entries = readStoreFile(store);
+        } catch (const StoreError&) {
+            continue; // searchedStoresText() says why
+        }
+        for (const Entry& e : entries)
             if (auto c = classFrom(e); c && matches(*c)) {
-                c->library = absoluteFromStore(c->library, folderOf(store));
+                c->library = absoluteFromStore(c->library, folderOf(storeFile(store)));
                 return c;
             }
+    }
     return std::nullopt;
 }
 } // namespace
@@ -305,45 +273,54 @@ std::vector<Entry> entriesOf(const Module& module) {
     return out;
 }
 
-HRESULT update(const std::vector<Entry>& remove, const std::vector<Entry>& add) {
-    const std::string path = storePath();
-    if (!makeFolders(folderOf(path)))
-        return REGDB_E_WRITEREGDB;
-    StoreLock lock(path);
-    if (!lock.held())
-        return REGDB_E_WRITEREGDB;
-    removeStaleTemporaries(path);
+namespace {
 
-    std::vector<Entry> entries = entriesAt(path);
+// The update of the store file under its lock; how many entries went.
+std::size_t updateFile(const std::string& file, const std::vector<Entry>& remove,
+                       const std::vector<Entry>& add) {
+    // Looked at before anything is made beside it (a FIFO, a device), or for nothing.
+    if (!detail::storeFileThere(file) && add.empty())
+        return 0;
+    detail::makeStoreFolder(file);
+    detail::StoreLock lock(file);
+    detail::removeStaleTemporaries(file);
+
+    const std::optional<std::string> text = detail::readStoreText(file);
+    std::vector<Line> lines = text ? parseLines(*text) : std::vector<Line>{};
+    if (lines.empty())
+        lines.push_back({std::nullopt, header});
     std::set<std::string> gone;
     for (const Entry& e : remove)
         gone.insert(keyOf(e));
-    std::vector<Entry> kept;
-    for (Entry& e : entries)
-        if (!gone.count(keyOf(e)))
-            kept.push_back(std::move(e));
+    const std::size_t before = lines.size();
+    std::erase_if(lines, [&](const Line& line) { return line.entry && gone.count(keyOf(*line.entry)); });
+    const std::size_t removed = before - lines.size();
+    if (removed == 0 && add.empty())
+        return 0;
     for (Entry e : add) {
         if (std::string* library = libraryField(e))
-            *library = relativeToStore(*library, folderOf(path));
-        kept.push_back(std::move(e));
+            *library = relativeToStore(*library, folderOf(file));
+        lines.push_back({std::move(e), {}});
     }
+    detail::replaceStoreFile(file, serialise(lines));
+    return removed;
+}
 
-    std::random_device rd;
-    const std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(rd());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return REGDB_E_WRITEREGDB;
-    const bool written = writeAll(fd, serialise(kept)) && fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return REGDB_E_WRITEREGDB;
+} // namespace
+
+HRESULT update(const std::vector<Entry>& remove, const std::vector<Entry>& add, std::size_t* removed) {
+    const std::string path = storePath();
+    try {
+        // Through a symbolic link to the file it names: the link stays, and the lock and the
+        // temporary file are the named file's, in its folder.
+        const std::size_t gone = updateFile(storeFile(path), remove, add);
+        if (removed)
+            *removed = gone;
+        return S_OK;
+    } catch (const StoreError& e) {
+        setErrorInfo(e.hr(), numberOf(e.hr()), u"", fromUtf8(std::string("store ") + e.what()));
+        return e.hr();
     }
-    if (const int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        fsync(dfd);
-        ::close(dfd);
-    }
-    return S_OK;
 }
 
 } // namespace qz::registry

@@ -9,8 +9,12 @@
 //   QZ_COM_LIBRARY()   // once per library, in one source file
 //
 // Creation: CoCreateInstance / CLSIDFromProgID look among the libraries already loaded, then
-// in the registration store, whose library they load and keep loaded.
+// in the registration store, whose library they load and keep loaded. A creation that fails
+// leaves the thread's error information saying what was asked for and why it was not made:
+// "cannot create NAME: it is in none of the registration stores searched (STORE, ...)", or
+// "cannot create NAME: its library does not load: REASON".
 
+#include "qzcom/Guid.h"
 #include "qzcom/Object.h"
 
 #include <atomic>
@@ -103,8 +107,9 @@ namespace detail {
     static Module module(&anchor);
     return module;
 }
-HRESULT registerModule(Module& module);   // into the registration store
-HRESULT unregisterModule(Module& module); // from the registration store
+HRESULT registerModule(Module& module); // into the registration store
+// From the registration store; S_FALSE when the store held none of its entries.
+HRESULT unregisterModule(Module& module);
 } // namespace detail
 
 // The libraries loaded in this process that hold classes.
@@ -174,25 +179,31 @@ struct [[gnu::visibility("hidden")]] RecordRegistration {
     RecordRegistration() { detail::thisModule().addRecord(R::describe()); }
 };
 
-// Creates a class by ProgID (case ignored) or CLSID. Failure raises RuntimeError 429
-// "ActiveX component can't create object" with the given source.
+// Creates a class by ProgID (case ignored) or CLSID. Failure raises RuntimeError 429. Without a
+// source (a host) its description says what was asked for and why it was not made, as the
+// failed creation's error information tells. With a source it is raised as the platform's
+// CreateObject raises it inside a library, in that library's name: the platform's text
+// "ActiveX component can't create object", which the libraries' logs show.
 HRESULT createByProgId(std::u16string_view progId, REFIID riid, void** object);
 // The class factory of a class by ProgID (case ignored), for callers that make many objects of
 // one class: CLSIDFromProgID, then CoGetClassObject.
 HRESULT classFactoryByProgId(std::u16string_view progId, IClassFactory** factory);
 [[noreturn]] void cannotCreate(std::u16string_view source);
+// The error 429 of a creation of name that gave hr, as createObject raises it.
+[[noreturn]] void cannotCreate(std::u16string_view source, std::u16string_view name, HRESULT hr);
 template <ComInterface T>
 ComPtr<T> createObject(std::u16string_view progId, std::u16string_view source = u"") {
     ComPtr<T> p;
-    if (FAILED(createByProgId(progId, T::iid, p.putVoid())) || !p)
-        cannotCreate(source);
+    if (const HRESULT hr = createByProgId(progId, T::iid, p.putVoid()); FAILED(hr) || !p)
+        cannotCreate(source, progId, hr);
     return p;
 }
 template <ComInterface T>
 ComPtr<T> createObject(const CLSID& clsid, std::u16string_view source = u"") {
     ComPtr<T> p;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, T::iid, p.putVoid())) || !p)
-        cannotCreate(source);
+    if (const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, T::iid, p.putVoid());
+        FAILED(hr) || !p)
+        cannotCreate(source, guidText(clsid), hr);
     return p;
 }
 

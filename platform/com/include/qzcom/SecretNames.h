@@ -6,7 +6,7 @@
 
 namespace qz {
 
-// Whether the name contains "password", in any case (ASCII).
+// Whether the name contains "password", "passwd", "pwd", "secret" or "token", in any case (ASCII).
 bool isSecretName(std::u16string_view name) noexcept;
 
 } // namespace qz
