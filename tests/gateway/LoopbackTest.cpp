@@ -191,6 +191,42 @@ TEST_F(Loopback, AReplyOfAnotherTypeEndsOnTheErrorPath) {
     }
 }
 
+// A reply carries data: every record class builds inside Result; a class that does more (the
+// entry class, the stub, the gate) is refused with 50012 naming it, and no response is returned.
+TEST_F(Loopback, AReplyBuildsTheRecordClassesAndRefusesEveryClassThatDoesMore) {
+    const std::vector<std::string> records = {
+#define QZ_RECORD_CLASS(family, Class) #Class,
+#include "RecordClasses.def"
+#undef QZ_RECORD_CLASS
+    };
+    ASSERT_EQ(records.size(), 34u);
+    std::string rows;
+    for (const std::string& name : records)
+        rows += "<object type=\"QZ_VORTAK." + name + "\"></object>";
+    reply("elencoPraticaDebitoria.xml", replyHead +
+                                            "<result><object type=\"QZ_VORTAK.VortakResponse\">"
+                                            "<property name=\"Result\" type=\"Variant\"><array>" +
+                                            rows + "</array></property></object></result></reply>\n");
+    const ComPtr<_VortakResponse> response = call(false);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(codErr(), u"");
+    Variant result;
+    ASSERT_EQ(response->get_Result(result.out()), S_OK);
+    ASSERT_EQ(result.vt(), VT_ARRAY | VT_VARIANT);
+    EXPECT_EQ(SafeArray::copyOf(result.raw().parray).count(), records.size());
+
+    for (const char* refused : {"QZ_VORTAK.C_QZ_VORTAK", "QZ_VORTAK.InterfaceStub", "Tessaro.PortaDelegata"}) {
+        SCOPED_TRACE(refused);
+        reply("elencoPraticaDebitoria.xml",
+              replyHead + "<result><object type=\"QZ_VORTAK.VortakResponse\">"
+                          "<property name=\"Result\" type=\"Variant\"><object type=\"" +
+                  refused + "\"></object></property></object></result></reply>\n");
+        EXPECT_FALSE(call(false));
+        EXPECT_EQ(codErr(), u"50012");
+        EXPECT_NE(desErr().find(fromUtf8(refused)), std::u16string::npos) << toUtf8(desErr());
+    }
+}
+
 TEST_F(Loopback, TestResourcesSendsNoParameterAndReturnsTheReport) {
     reply("testResources.xml",
           replyHead + "<result><object type=\"Tessaro.ResourceReport\">"
