@@ -215,12 +215,14 @@ TEST_F(Loopback, AReplyBuildsTheRecordClassesAndRefusesEveryClassThatDoesMore) {
     ASSERT_EQ(result.vt(), VT_ARRAY | VT_VARIANT);
     EXPECT_EQ(SafeArray::copyOf(result.raw().parray).count(), records.size());
 
-    for (const char* refused : {"QZ_VORTAK.C_QZ_VORTAK", "QZ_VORTAK.InterfaceStub", "Tessaro.PortaDelegata"}) {
+    for (const char* refused :
+         {"QZ_VORTAK.C_QZ_VORTAK", "QZ_VORTAK.InterfaceStub", "Tessaro.PortaDelegata"}) {
         SCOPED_TRACE(refused);
-        reply("elencoPraticaDebitoria.xml",
-              replyHead + "<result><object type=\"QZ_VORTAK.VortakResponse\">"
-                          "<property name=\"Result\" type=\"Variant\"><object type=\"" +
-                  refused + "\"></object></property></object></result></reply>\n");
+        reply("elencoPraticaDebitoria.xml", replyHead +
+                                                "<result><object type=\"QZ_VORTAK.VortakResponse\">"
+                                                "<property name=\"Result\" type=\"Variant\"><object type=\"" +
+                                                refused +
+                                                "\"></object></property></object></result></reply>\n");
         EXPECT_FALSE(call(false));
         EXPECT_EQ(codErr(), u"50012");
         EXPECT_NE(desErr().find(fromUtf8(refused)), std::u16string::npos) << toUtf8(desErr());
