@@ -27,7 +27,8 @@ public:
     HRESULT get_PortaDelegata(_PortaDelegata** result) override;
     HRESULT get_norvelLoggerhandler_LogHandler(_LogHandler** result) override;
     HRESULT putref_norvelLoggerhandler_LogHandler(_LogHandler* value) override;
-    // Appends a parameter trace to <module name>.log in the library's folder.
+    // Appends a parameter trace to <module name>.log in the library's folder, or in the user's
+    // state folder where the library's may not be written.
     HRESULT LogError(BSTR* ProcName, BSTR* ParName, BSTR* ParValue) override;
 
     // _Interface and norvelLoggerhandler, served by the members above.
