@@ -1,5 +1,5 @@
 # What an installed tree carries besides the targets (cmake/QzInstall.cmake): the CMake package
-# QzVortak, the pkg-config file qzcom.pc, the documentation with a sample gateway configuration,
+# QzVortak, the pkg-config file qzcom.pc, the documentation with the examples,
 # the registration of the component libraries into the system store, and the Debian packages.
 include_guard(GLOBAL)
 include(CMakePackageConfigHelpers)
@@ -31,15 +31,18 @@ if(TARGET qzcom)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/qzcom.pc DESTINATION ${QZ_PKGCONFIG_DIR} COMPONENT dev)
 endif()
 
-# Documentation: the configuration file format and the error numbers (the gateway framework's
-# README), each tool's usage, and a sample gateway configuration.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
-install(FILES platform/tessaro/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME gateway-framework.md
-        COMPONENT runtime)
-foreach(tool qzregsvr qzclient qz-test-service)
-  install(FILES tools/${tool}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME ${tool}.md COMPONENT runtime)
+# Documentation, under <docdir> at the paths it has in the source tree, so that every relative
+# link of the documents resolves there too: this README, the gateway framework's (configuration
+# file, error numbers), the runtime's and the host services' API, each tool's usage, the notes on
+# the fuzz targets, and the examples that the README shows (a sample gateway configuration, the
+# example session, and the host examples/consumer with its CMakeLists.txt).
+foreach(document README.md platform/tessaro/README.md platform/com/API.md platform/host/API.md
+                 tools/qzregsvr/README.md tools/qzclient/README.md tools/qz-test-service/README.md
+                 fuzz/README.md examples/gateway.xml examples/ExampleSession.cpp
+                 examples/consumer/CMakeLists.txt examples/consumer/consumer.cpp)
+  get_filename_component(folder ${document} DIRECTORY)
+  install(FILES ${document} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder} COMPONENT runtime)
 endforeach()
-install(FILES examples/gateway.xml DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT runtime)
 
 # The system store, written by the installed qzregsvr into the installed tree (DESTDIR included).
 get_property(QZ_REGISTERED_COMPONENTS GLOBAL PROPERTY QZ_REGISTERED_COMPONENTS)
