@@ -55,12 +55,13 @@ endif()
 
 # Debian packages (cpack -G DEB in the build folder): qzvortak, the libraries, the components,
 # the tools and the documentation, whose maintainer scripts register the components into the
-# system store and unregister them; and qzvortak-dev, what a host is built with. Their
-# dependencies on Debian's libraries come from dpkg-shlibdeps.
+# system store and unregister them, and on purge remove what the components' folder still holds;
+# and qzvortak-dev, what a host is built with. Their dependencies on Debian's libraries come from
+# dpkg-shlibdeps.
 set(QZ_INSTALL_FULL_COMPONENTDIR ${CMAKE_INSTALL_PREFIX}/${QZ_INSTALL_COMPONENTDIR})
 set(QZ_INSTALL_FULL_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
 string(REPLACE ";" " " QZ_COMPONENT_FILES "${QZ_REGISTERED_COMPONENTS}")
-foreach(script postinst prerm)
+foreach(script postinst prerm postrm)
   configure_file(${packageFiles}/debian/${script}.in ${CMAKE_CURRENT_BINARY_DIR}/package/debian/${script} @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                                   WORLD_EXECUTE)
@@ -78,9 +79,14 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shlibs file, so that dpkg-shlibdeps gives a host linked with libqzcom or libqzhost the
+# dependency qzvortak (>= 27.2).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME qzvortak)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/package/debian/postinst
-                                               ${CMAKE_CURRENT_BINARY_DIR}/package/debian/prerm)
+                                               ${CMAKE_CURRENT_BINARY_DIR}/package/debian/prerm
+                                               ${CMAKE_CURRENT_BINARY_DIR}/package/debian/postrm)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME qzvortak-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qzvortak (= ${PROJECT_VERSION})")
