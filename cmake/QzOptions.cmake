@@ -44,6 +44,19 @@ function(qz_share_test_pch)
   endforeach()
 endfunction()
 
+# Debian's build flags (dpkg-buildflags), with every hardening feature: fortified functions, the
+# stack protector, and full RELRO with BIND_NOW. The package recipe in the README turns them on.
+option(QZ_DEBIAN_BUILDFLAGS "Compile and link with Debian's build flags, all hardening on (dpkg-buildflags)" OFF)
+if(QZ_DEBIAN_BUILDFLAGS)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get ${kind}
+                    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(QZ_DEBIAN_${kind} UNIX_COMMAND "${flags}")
+  endforeach()
+  add_compile_options(${QZ_DEBIAN_CPPFLAGS} ${QZ_DEBIAN_CXXFLAGS})
+  add_link_options(${QZ_DEBIAN_LDFLAGS})
+endif()
+
 if(QZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)

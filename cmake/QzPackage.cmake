@@ -1,5 +1,5 @@
 # What an installed tree carries besides the targets (cmake/QzInstall.cmake): the CMake package
-# QzVortak, the pkg-config file qzcom.pc, the documentation with a sample gateway configuration,
+# QzVortak, the pkg-config file qzcom.pc, the documentation with the examples,
 # the registration of the component libraries into the system store, and the Debian packages.
 include_guard(GLOBAL)
 include(CMakePackageConfigHelpers)
@@ -31,15 +31,18 @@ if(TARGET qzcom)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/qzcom.pc DESTINATION ${QZ_PKGCONFIG_DIR} COMPONENT dev)
 endif()
 
-# Documentation: the configuration file format and the error numbers (the gateway framework's
-# README), each tool's usage, and a sample gateway configuration.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
-install(FILES platform/tessaro/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME gateway-framework.md
-        COMPONENT runtime)
-foreach(tool qzregsvr qzclient qz-test-service)
-  install(FILES tools/${tool}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME ${tool}.md COMPONENT runtime)
+# Documentation, under <docdir> at the paths it has in the source tree, so that every relative
+# link of the documents resolves there too: this README, the gateway framework's (configuration
+# file, error numbers), the runtime's and the host services' API, each tool's usage, the notes on
+# the fuzz targets, and the examples that the README shows (a sample gateway configuration, the
+# example session, and the host examples/consumer with its CMakeLists.txt).
+foreach(document README.md platform/tessaro/README.md platform/com/API.md platform/host/API.md
+                 tools/qzregsvr/README.md tools/qzclient/README.md tools/qz-test-service/README.md
+                 fuzz/README.md examples/gateway.xml examples/ExampleSession.cpp
+                 examples/consumer/CMakeLists.txt examples/consumer/consumer.cpp)
+  get_filename_component(folder ${document} DIRECTORY)
+  install(FILES ${document} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder} COMPONENT runtime)
 endforeach()
-install(FILES examples/gateway.xml DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT runtime)
 
 # The system store, written by the installed qzregsvr into the installed tree (DESTDIR included).
 get_property(QZ_REGISTERED_COMPONENTS GLOBAL PROPERTY QZ_REGISTERED_COMPONENTS)
@@ -52,12 +55,13 @@ endif()
 
 # Debian packages (cpack -G DEB in the build folder): qzvortak, the libraries, the components,
 # the tools and the documentation, whose maintainer scripts register the components into the
-# system store and unregister them; and qzvortak-dev, what a host is built with. Their
-# dependencies on Debian's libraries come from dpkg-shlibdeps.
+# system store and unregister them, and on purge remove what the components' folder still holds;
+# and qzvortak-dev, what a host is built with. Their dependencies on Debian's libraries come from
+# dpkg-shlibdeps.
 set(QZ_INSTALL_FULL_COMPONENTDIR ${CMAKE_INSTALL_PREFIX}/${QZ_INSTALL_COMPONENTDIR})
 set(QZ_INSTALL_FULL_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
 string(REPLACE ";" " " QZ_COMPONENT_FILES "${QZ_REGISTERED_COMPONENTS}")
-foreach(script postinst prerm)
+foreach(script postinst prerm postrm)
   configure_file(${packageFiles}/debian/${script}.in ${CMAKE_CURRENT_BINARY_DIR}/package/debian/${script} @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                                   WORLD_EXECUTE)
@@ -75,9 +79,14 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shlibs file, so that dpkg-shlibdeps gives a host linked with libqzcom or libqzhost the
+# dependency qzvortak (>= 27.2).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME qzvortak)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/package/debian/postinst
-                                               ${CMAKE_CURRENT_BINARY_DIR}/package/debian/prerm)
+                                               ${CMAKE_CURRENT_BINARY_DIR}/package/debian/prerm
+                                               ${CMAKE_CURRENT_BINARY_DIR}/package/debian/postrm)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME qzvortak-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qzvortak (= ${PROJECT_VERSION})")

@@ -23,6 +23,7 @@ HRESULT Interface::get_DesErr(BSTR* result) {
     HRESULT Interface::member(QZ_FOR_EACH(QZ_OP_PARAMETER_TYPE, __VA_ARGS__) result** reply) {               \
         return empty(reply);                                                                                 \
     }
+#define QZ_STUB_OPERATION(member, ...)
 #include "operations/Operations.def"
 
 } // namespace qz::gateway

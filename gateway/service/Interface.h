@@ -11,8 +11,10 @@ public:
     HRESULT get_CodErr(BSTR* result) override;
     HRESULT get_DesErr(BSTR* result) override;
 
-    // One member per row of the operation table; those of _Interface override its members.
-#define QZ_OPERATION(member, ...) operation::member::Signature member;
+    // One member per row of the operation table that _Interface has.
+#define QZ_OPERATION(member, name, logName, trap, route, result, ...)                                        \
+    HRESULT member(QZ_FOR_EACH(QZ_OP_PARAMETER_TYPE, __VA_ARGS__) result**) override;
+#define QZ_STUB_OPERATION(member, ...)
 #include "operations/Operations.def"
 };
 

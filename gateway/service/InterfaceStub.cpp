@@ -71,11 +71,13 @@ _LogParam& InterfaceStub::logParam() {
     return *logParam_;
 }
 
-#define QZ_OPERATION(member, name, logName, trap, route, result, ...)                                        \
+#define QZ_STUB_OPERATION(member, name, logName, trap, route, result, ...)                                   \
     HRESULT InterfaceStub::Interface_##member(QZ_FOR_EACH(QZ_OP_PARAMETER_DECLARATION, __VA_ARGS__)          \
                                                   result** reply) {                                          \
         return runOperation(Op::member, {QZ_FOR_EACH(QZ_OP_HOST_OBJECT, __VA_ARGS__)}, reply);               \
-    }                                                                                                        \
+    }
+#define QZ_OPERATION(member, name, logName, trap, route, result, ...)                                        \
+    QZ_STUB_OPERATION(member, name, logName, trap, route, result, __VA_ARGS__)                               \
     HRESULT InterfaceStub::member(QZ_FOR_EACH(QZ_OP_PARAMETER_DECLARATION, __VA_ARGS__) result** reply) {    \
         return Interface_##member(QZ_FOR_EACH(QZ_OP_PARAMETER_FORWARD, __VA_ARGS__) reply);                  \
     }

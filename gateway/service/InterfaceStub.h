@@ -27,7 +27,8 @@ public:
     HRESULT get_PortaDelegata(_PortaDelegata** result) override;
     HRESULT get_norvelLoggerhandler_LogHandler(_LogHandler** result) override;
     HRESULT putref_norvelLoggerhandler_LogHandler(_LogHandler* value) override;
-    // Appends a parameter trace to <module name>.log in the library's folder.
+    // Appends a parameter trace to <module name>.log in the library's folder, or in the user's
+    // state folder where the library's may not be written.
     HRESULT LogError(BSTR* ProcName, BSTR* ParName, BSTR* ParValue) override;
 
     // _Interface and norvelLoggerhandler, served by the members above.
@@ -40,13 +41,13 @@ public:
         return putref_norvelLoggerhandler_LogHandler(value);
     }
 
-    // Each operation as Interface_<member> of _InterfaceStub and as <member>, which overrides
-    // the member of _Interface where it has one; both run the one common call sequence with the
-    // operation's row. (Declared through the row's signature type, they override without the
-    // keyword; a member left out would leave the class abstract.)
-#define QZ_OPERATION(member, ...)                                                                            \
-    operation::member::Signature Interface_##member;                                                         \
-    operation::member::Signature member;
+    // Each operation as Interface_<member> of _InterfaceStub and, where _Interface has it, as
+    // <member> of _Interface; both run the one common call sequence with the operation's row.
+#define QZ_STUB_OPERATION(member, name, logName, trap, route, result, ...)                                   \
+    HRESULT Interface_##member(QZ_FOR_EACH(QZ_OP_PARAMETER_TYPE, __VA_ARGS__) result**) override;
+#define QZ_OPERATION(member, name, logName, trap, route, result, ...)                                        \
+    QZ_STUB_OPERATION(member, name, logName, trap, route, result, __VA_ARGS__)                               \
+    HRESULT member(QZ_FOR_EACH(QZ_OP_PARAMETER_TYPE, __VA_ARGS__) result**) override;
 #include "operations/Operations.def"
 
 private:

@@ -6,7 +6,9 @@
 #include "service/ServiceInterfaces.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace qz::test {
 namespace {
@@ -86,6 +88,53 @@ TEST_F(LogErrorTest, AFileThatCannotBeOpenedShowsTheMessageBoxAndReturns) {
     EXPECT_EQ(box.title, u"QZ_VORTAK");
     EXPECT_EQ(box.buttons, host::MessageButtons::Ok);
     EXPECT_EQ(box.icon, host::MessageIcon::None);
+}
+
+// A library folder that this user may not write (an installed tree): the same three lines go to
+// <state folder>\qzvortak, created as needed; the library's file is not touched.
+TEST_F(LogErrorTest, AFolderThatMayNotBeWrittenSendsTheTraceToTheUsersStateFolder) {
+    scripted.files().failOpen(traceFile, err::PermissionDenied);
+    scripted.files().stateFolder = u"/home/mrossi/.local/state";
+    ASSERT_EQ(logError(u"elencoAtleti", u"password", u"S3greto!"), S_OK);
+    EXPECT_TRUE(scripted.messageBoxes().shown.empty());
+    EXPECT_EQ(scripted.files().createdFolders,
+              std::vector<std::u16string>{u"/home/mrossi/.local/state\\qzvortak"});
+    EXPECT_EQ(scripted.files().contents(u"/home/mrossi/.local/state/qzvortak/QZ_VORTAK.log"),
+              "Parametri metodo: elencoAtleti\r\n"
+              " Nome parametro: password, Valore: ***\r\n"
+              "  " +
+                  now + "\r\n");
+    EXPECT_EQ(scripted.files().openings.back().mode, host::OpenMode::Append);
+    EXPECT_FALSE(scripted.files().exists(traceFile));
+}
+
+// Where neither folder takes the trace, or no state folder is known, the box is shown as before;
+// another failure of the library's folder than a denied permission does not look elsewhere.
+TEST_F(LogErrorTest, WithoutAFolderThatTakesTheTraceTheMessageBoxIsShown) {
+    const struct {
+        const char* what;
+        std::int32_t libraryFolderError;
+        std::u16string stateFolder;
+        bool stateFolderFails;
+    } cases[] = {
+        {"the state folder cannot be created", err::PermissionDenied, u"/nonexistent/.local/state", true},
+        {"no state folder is known", err::PermissionDenied, u"", false},
+        {"the library's folder is missing", err::PathNotFound, u"/home/mrossi/.local/state", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::ScriptedServices fresh;
+        fresh.install();
+        fresh.application().facts = scripted.application().facts;
+        fresh.files().failOpen(traceFile, c.libraryFolderError);
+        fresh.files().stateFolder = c.stateFolder;
+        if (c.stateFolderFails)
+            fresh.files().failOpen(c.stateFolder + u"\\qzvortak", err::PathNotFound);
+        EXPECT_EQ(logError(u"aggiornaOperatore", u"infoUt", u"x"), S_OK);
+        ASSERT_EQ(fresh.messageBoxes().shown.size(), 1u);
+        EXPECT_EQ(fresh.messageBoxes().shown[0].text, u"Error in aggiornaOperatore");
+        EXPECT_EQ(fresh.files().createdFolders.size(), c.stateFolderFails ? 1u : 0u);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "entry/EntryInterface.h"
 #include "envelope/EnvelopeInterfaces.h"
 #include "lumvek/Lumvek.h"
+#include "qzcom/Com.h"
 #include "service/ServiceInterfaces.h"
 #include "tessaro/Tessaro.h"
 
@@ -18,7 +19,9 @@
 #include <type_traits>
 #include <vector>
 
-// The header's declarations in a namespace of their own, beside the library's.
+// The header's declarations in a namespace of their own, beside the library's. What the header
+// includes (the runtime, Lumvek's and Tessaro's headers) is included above, at the global scope,
+// as a host has it; PublicHeaderHostTest.cpp includes the header alone.
 namespace published {
 #include "qzvortak/QzVortak.h"
 }

@@ -3,6 +3,7 @@
 #include "qzcom/Text.h"
 #include "qzhost/Paths.h"
 #include "support/Files.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 using qz::host::OpenMode;
 using qz::host::PosixFileSystem;
 using qz::testsupport::readFile;
+using qz::testsupport::ScopedEnv;
 using qz::testsupport::TempFolder;
 
 std::u16string u16(const std::string& s) {
@@ -160,3 +162,44 @@ TEST_F(Files, SearchIgnoresFoldersAndDanglingLinks) {
 }
 
 } // namespace
+
+TEST(UserStateFolder, IsAnAbsoluteXdgStateHomeElseTheHomesLocalState) {
+    const struct {
+        const char* stateHome;
+        const char* home;
+        std::u16string folder;
+    } cases[] = {
+        {"/srv/state", "/home/mrossi", u"/srv/state"},
+        {"relative/state", "/home/mrossi", u"/home/mrossi/.local/state"}, // not valid: ignored
+        {"", "/home/mrossi", u"/home/mrossi/.local/state"},
+        {nullptr, "/home/mrossi", u"/home/mrossi/.local/state"},
+        {nullptr, nullptr, u""},
+    };
+    PosixFileSystem files;
+    for (const auto& c : cases) {
+        const ScopedEnv stateHome("XDG_STATE_HOME", c.stateHome);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(files.userStateFolder(), c.folder) << (c.stateHome ? c.stateHome : "unset");
+    }
+}
+
+TEST_F(Files, CreateFoldersMakesTheMissingOnesForTheUserAlone) {
+    const std::filesystem::path made = folder.path() / "state" / "qzvortak";
+    files.createFolders(at("state\\qzvortak"), u"QZ_VORTAK");
+    ASSERT_TRUE(std::filesystem::is_directory(made));
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(made).permissions() & (perms::group_all | perms::others_all),
+              perms::none);
+    writeLines("state\\qzvortak\\QZ_VORTAK.log", OpenMode::Append, {u"x"});
+    files.createFolders(at("state\\qzvortak"), u"QZ_VORTAK"); // there already: left as it is
+    EXPECT_EQ(readFile(made / "QZ_VORTAK.log"), "x\r\n");
+
+    writeLines("plain", OpenMode::Anew, {u"x"});
+    try {
+        files.createFolders(at("plain\\qzvortak"), u"QZ_VORTAK");
+        ADD_FAILURE() << "created a folder below a file";
+    } catch (const qz::RuntimeError& e) {
+        EXPECT_EQ(e.number(), qz::err::PathNotFound) << e.what();
+        EXPECT_EQ(e.source(), u"QZ_VORTAK");
+    }
+}

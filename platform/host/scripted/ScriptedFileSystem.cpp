@@ -73,6 +73,19 @@ std::u16string ScriptedFileSystem::findFile(std::u16string_view path, std::u16st
     return key.substr(key.rfind(u'/') + 1);
 }
 
+std::u16string ScriptedFileSystem::userStateFolder() {
+    std::lock_guard lock(mutex_);
+    return stateFolder;
+}
+
+void ScriptedFileSystem::createFolders(std::u16string_view path, std::u16string_view source) {
+    std::lock_guard lock(mutex_);
+    createdFolders.emplace_back(path);
+    if (const auto failure = failures_.find(nativePath(path)); failure != failures_.end()) {
+        throw fileError(failure->second, path, source);
+    }
+}
+
 std::string ScriptedFileSystem::contents(std::u16string_view path) const {
     std::lock_guard lock(mutex_);
     const auto found = files_.find(nativePath(path));

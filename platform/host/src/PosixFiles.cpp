@@ -4,6 +4,7 @@
 #include "qzhost/Paths.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +115,29 @@ std::u16string PosixFileSystem::findFile(std::u16string_view path, std::u16strin
     }
     const std::u16string nativeText = nativePath(path);
     return nativeText.substr(nativeText.rfind(u'/') + 1);
+}
+
+std::u16string PosixFileSystem::userStateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') {
+        return qz::fromUtf8(state); // a relative one is not valid, and is ignored
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return qz::fromUtf8(home) + u"/.local/state";
+    }
+    return {};
+}
+
+void PosixFileSystem::createFolders(std::u16string_view path, std::u16string_view source) {
+    const std::string native = systemPath(path, source);
+    // Each folder from the top down, "/a", "/a/b", ...; one that exists is passed over.
+    std::size_t end = 0;
+    do {
+        end = native.find('/', end + 1);
+        const std::string folder = native.substr(0, end);
+        if (folder.back() != '/' && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            throw fileError(fileErrorNumber(errno), path, source);
+        }
+    } while (end != std::string::npos);
 }
 
 } // namespace qz::host

@@ -14,11 +14,12 @@ struct EXCEPINFO;
 struct ITypeInfo;
 using VARIANTARG = VARIANT;
 
-// Inside an interface struct: its IID, its name, and a protected destructor (objects are
-// destroyed through Release, never through an interface pointer).
+// Inside an interface struct: its IID, its name (which an interface of one source file may
+// never read), and a protected destructor (objects are destroyed through Release, never
+// through an interface pointer).
 #define QZ_INTERFACE(Name, iidText)                                                                          \
     static constexpr IID iid = ::qz::guid(iidText);                                                          \
-    static constexpr std::u16string_view interfaceName = u"" #Name;                                          \
+    [[maybe_unused]] static constexpr std::u16string_view interfaceName = u"" #Name;                         \
                                                                                                              \
 protected:                                                                                                   \
     ~Name() = default;                                                                                       \

@@ -37,6 +37,13 @@ public:
     // when a regular file of exactly that name exists there, else the empty text. A folder
     // or a dangling link of that name does not count; a link to a regular file does.
     virtual std::u16string findFile(std::u16string_view path, std::u16string_view source) = 0;
+    // The user's folder for the state that programs keep between runs, in the native form:
+    // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state; empty when neither
+    // is known.
+    virtual std::u16string userStateFolder() = 0;
+    // Creates the folder and those above it that are missing, each readable only by the user
+    // (mode 0700); folders that exist are left as they are.
+    virtual void createFolders(std::u16string_view path, std::u16string_view source) = 0;
 };
 
 // The real files of this system (POSIX calls).
@@ -45,6 +52,8 @@ public:
     std::unique_ptr<TextFile> open(std::u16string_view path, OpenMode mode,
                                    std::u16string_view source) override;
     std::u16string findFile(std::u16string_view path, std::u16string_view source) override;
+    std::u16string userStateFolder() override;
+    void createFolders(std::u16string_view path, std::u16string_view source) override;
 };
 
 // The error the file layer raises: the number's own text and the native path, e.g.

@@ -59,12 +59,15 @@ public:
     std::unique_ptr<TextFile> open(std::u16string_view path, OpenMode mode,
                                    std::u16string_view source) override;
     std::u16string findFile(std::u16string_view path, std::u16string_view source) override;
+    std::u16string userStateFolder() override;
+    void createFolders(std::u16string_view path, std::u16string_view source) override;
 
     // The bytes written to the file (Windows-1252, CR LF); empty when there is none.
     std::string contents(std::u16string_view path) const;
     bool exists(std::u16string_view path) const;
     void addFile(std::u16string_view path, std::string bytes = {});
-    // Opening this path raises the platform error `number` (fileError), as the real layer would.
+    // Opening this path, or creating it as a folder, raises the platform error `number`
+    // (fileError), as the real layer would.
     void failOpen(std::u16string_view path, std::int32_t number);
     // After `writesBefore` more writes to this path have gone through, the next one raises the
     // platform error `number` once (a disk that is full for a moment).
@@ -72,6 +75,8 @@ public:
 
     std::vector<Opening> openings;
     std::vector<std::u16string> searches;
+    std::u16string stateFolder = u"/scripted/state"; // userStateFolder's answer
+    std::vector<std::u16string> createdFolders;      // as the caller gave them
 
 private:
     friend class ScriptedTextFile;
