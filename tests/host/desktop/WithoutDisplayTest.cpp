@@ -65,12 +65,17 @@ TEST_F(WithoutDisplayTest, QzhostUiChoosesTheBackend) {
     EXPECT_THAT(end.out, HasSubstr("loaded libfltk: no"));
     EXPECT_THAT(end.err, HasSubstr("(headless: the default button)"));
 
-    // And desktop takes the display.
+    // And desktop takes the display, from a helper: the host itself maps neither the toolkit
+    // nor Xlib.
     auto quiet = startScenario({"box", "Titolo", "none", "ok", "0", "Testo", "--libraries"},
                                {{"QZHOST_UI=desktop"}, {}});
     const Window box = waitForWindow("Titolo", quiet.get());
     box.press({"Return"});
-    EXPECT_THAT(finished(*quiet).out, HasSubstr("loaded libfltk: yes"));
+    const Finished shown = finished(*quiet);
+    EXPECT_THAT(shown.out, HasSubstr("answer: OK"));
+    EXPECT_THAT(shown.out, HasSubstr("loaded libqzhost-desktop: yes"));
+    EXPECT_THAT(shown.out, HasSubstr("loaded libfltk: no"));
+    EXPECT_THAT(shown.out, HasSubstr("loaded libX11: no"));
 }
 
 } // namespace
