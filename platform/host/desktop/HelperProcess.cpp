@@ -107,6 +107,9 @@ bool HelperProcess::readSome(int timeoutMs) {
 }
 
 bool HelperProcess::send(std::string_view bytes) {
+    if (socket_ < 0) {
+        return false; // finished
+    }
     while (!bytes.empty()) {
         pollfd wait{socket_, POLLOUT | POLLIN, 0};
         if (::poll(&wait, 1, -1) < 0) {
@@ -136,12 +139,14 @@ bool HelperProcess::send(std::string_view bytes) {
 }
 
 void HelperProcess::endInput() {
-    ::shutdown(socket_, SHUT_WR);
+    if (socket_ >= 0) {
+        ::shutdown(socket_, SHUT_WR);
+    }
 }
 
 bool HelperProcess::receive(std::optional<Clock::time_point> deadline) {
     timedOut_ = false;
-    while (!outputEnded_) {
+    while (!outputEnded_ && socket_ >= 0) {
         const std::size_t before = received_.size();
         if (!readSome(millisecondsUntil(deadline))) {
             return false;
