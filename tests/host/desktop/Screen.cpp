@@ -168,6 +168,12 @@ void VirtualDisplay::kill() {
     theDisplay->server_.reset();
 }
 
+void VirtualDisplay::restartIfKilled() {
+    if (theDisplay != nullptr && !theDisplay->server_) {
+        restart();
+    }
+}
+
 void VirtualDisplay::restart() {
     std::filesystem::remove(lockFile());
     theDisplay->holdingNumber_ = false;

@@ -30,6 +30,8 @@ public:
     // same display.
     static void kill();
     static void restart();
+    // Restarted if a test has killed it, so that the next test in this process has a display.
+    static void restartIfKilled();
 
 private:
     std::unique_ptr<Program> server_;
