@@ -3,11 +3,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iomanip>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -140,32 +143,33 @@ void VirtualDisplay::SetUp() {
     theDisplay = this;
 }
 
-// The lock file of the display's number: an X server takes no number whose lock names a live
-// process.
-std::filesystem::path lockFile() {
-    return "/tmp/.X" + displayName.substr(1) + "-lock";
-}
-
 void VirtualDisplay::TearDown() {
     server_.reset(); // kills it
-    if (holdingNumber_) {
-        std::filesystem::remove(lockFile());
-    }
+    releaseNumber();
     theDisplay = nullptr;
 }
 
+// While the server is away its display's number stays taken, so that the server of a test
+// beside this one does not take it: a server takes no number whose socket is bound, and a
+// socket bound but not listening refuses connections as a display without a server does.
 void VirtualDisplay::kill() {
-    // While the server is away its number stays taken, by this process, so that the server
-    // of a test beside this one does not take it: the lock names this process before the
-    // server ends (renamed over it, so that it never goes missing).
-    const std::filesystem::path lock = lockFile(), mine = lock.string() + ".test";
-    {
-        std::ofstream out(mine, std::ios::trunc);
-        out << std::setw(10) << ::getpid() << "\n";
-    }
-    std::filesystem::rename(mine, lock);
-    theDisplay->holdingNumber_ = true;
     theDisplay->server_.reset();
+    theDisplay->numberHeld_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + displayName.substr(1); // in the abstract namespace
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    if (::bind(theDisplay->numberHeld_, reinterpret_cast<sockaddr*>(&address),
+               static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0) {
+        ADD_FAILURE() << "the number of the display " << displayName << " was taken at once";
+    }
+}
+
+void VirtualDisplay::releaseNumber() {
+    if (numberHeld_ >= 0) {
+        ::close(numberHeld_);
+        numberHeld_ = -1;
+    }
 }
 
 void VirtualDisplay::restartIfKilled() {
@@ -175,8 +179,7 @@ void VirtualDisplay::restartIfKilled() {
 }
 
 void VirtualDisplay::restart() {
-    std::filesystem::remove(lockFile());
-    theDisplay->holdingNumber_ = false;
+    theDisplay->releaseNumber();
     theDisplay->server_ = startServer(displayName);
 }
 

@@ -34,8 +34,10 @@ public:
     static void restartIfKilled();
 
 private:
+    void releaseNumber();
+
     std::unique_ptr<Program> server_;
-    bool holdingNumber_ = false; // the display's lock file names this process
+    int numberHeld_ = -1; // a socket that keeps the display's number while its server is away
 };
 
 struct Image {
