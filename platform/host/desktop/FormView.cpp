@@ -4,12 +4,14 @@
 #include "desktop/Layout.h"
 #include "desktop/UiFont.h"
 #include "desktop/Widgets.h"
+#include "desktop/WindowHints.h"
 #include "qzcom/Text.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/x.H>
 
 namespace qz::host::desktop {
 
@@ -26,18 +28,18 @@ const Fl_RGB_Image** warningIcons() {
 
 } // namespace
 
-FormView::FormView(const FormDescription& form, FormSession& session,
-                   std::function<void(const std::string&)> copy)
-    : session_(session) {
-    const std::vector<PlacedControl> placed = placeControls(form);
+FormView::FormView(FormDescription form, Listener& listener)
+    : form_(std::move(form))
+    , listener_(listener) {
+    const std::vector<PlacedControl> placed = placeControls(form_);
     fontSize_ = fittingFontSize(placed, uiFontSize, smallestFontSize, textWidth, lineHeight);
-    const int width = pixels(form.width), height = pixels(form.height);
+    const int width = pixels(form_.width), height = pixels(form_.height);
     window_ = std::make_unique<Fl_Double_Window>(width, height);
-    window_->copy_label(qz::toUtf8(form.caption).c_str());
+    window_->copy_label(qz::toUtf8(form_.caption).c_str());
     window_->xclass("qzhost");
     window_->size_range(width, height, width, height);
     window_->position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
-    if (form.icon == FormIcon::Warning) {
+    if (form_.icon == FormIcon::Warning) {
         window_->icons(warningIcons(), 2); // the toolkit copies them
     }
     window_->callback(onClose, this);
@@ -62,7 +64,8 @@ FormView::FormView(const FormDescription& form, FormSession& session,
         }
         case ControlKind::TextBox:
             if (c.multiLine) {
-                widget = new MessageText(p.rect.x, p.rect.y, p.rect.w, p.rect.h, fontSize_, copy);
+                widget = new MessageText(p.rect.x, p.rect.y, p.rect.w, p.rect.h, fontSize_,
+                                         [this](const std::string& text) { listener_.copied(text); });
             } else {
                 auto* output = new Fl_Output(p.rect.x, p.rect.y, p.rect.w, p.rect.h);
                 output->textfont(uiFont);
@@ -75,35 +78,22 @@ FormView::FormView(const FormDescription& form, FormSession& session,
     }
     window_->end();
     window_->set_modal();
-    showTexts();
 }
 
 FormView::~FormView() = default;
 
-// The texts that the event handlers set live in the session; the widgets show them.
-void FormView::showTexts() {
+void FormView::setTexts(const ControlTexts& texts) {
     for (const Control& c : controls_) {
-        if (c.description->kind != ControlKind::TextBox) {
+        const auto text = texts.find(c.description->name);
+        if (c.description->kind != ControlKind::TextBox || text == texts.end()) {
             continue;
         }
-        const std::string text = qz::toUtf8(session_.text(c.description->name));
+        const std::string utf8 = qz::toUtf8(text->second);
         if (c.description->multiLine) {
-            static_cast<MessageText*>(c.widget)->setText(text);
+            static_cast<MessageText*>(c.widget)->setText(utf8);
         } else {
-            static_cast<Fl_Output*>(c.widget)->value(withLineFeeds(text).c_str());
+            static_cast<Fl_Output*>(c.widget)->value(withLineFeeds(utf8).c_str());
         }
-    }
-}
-
-template <typename Action>
-void FormView::dispatch(Action action) {
-    try {
-        action();
-        if (session_.isOpen()) {
-            showTexts();
-        }
-    } catch (...) {
-        failure_ = std::current_exception();
     }
 }
 
@@ -111,7 +101,7 @@ void FormView::onButton(Fl_Widget* widget, void* view) {
     auto* self = static_cast<FormView*>(view);
     for (const Control& c : self->controls_) {
         if (c.widget == widget) {
-            self->dispatch([self, &c] { self->session_.click(c.description->name); });
+            self->listener_.clicked(c.description->name);
             return;
         }
     }
@@ -122,26 +112,25 @@ void FormView::onClose(Fl_Widget*, void* view) {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
         return;
     }
-    auto* self = static_cast<FormView*>(view);
-    self->dispatch([self] { self->session_.close(); });
+    static_cast<FormView*>(view)->listener_.closeAsked();
 }
 
-void FormView::runModal() {
-    window_->show();
+void FormView::show(unsigned long owner) {
+    showAsDialog(*window_, {owner, true});
     for (const Control& c : controls_) {
         if (c.description->kind == ControlKind::CommandButton) {
             c.widget->take_focus();
             break;
         }
     }
-    while (session_.isOpen() && !failure_ && window_->shown()) {
-        Fl::wait();
-    }
-    window_->hide();
-    Fl::flush();
-    if (failure_) {
-        std::rethrow_exception(failure_);
-    }
+}
+
+bool FormView::shown() const {
+    return window_->shown() != 0;
+}
+
+unsigned long FormView::xid() const {
+    return window_->shown() ? fl_xid(window_.get()) : 0;
 }
 
 } // namespace qz::host::desktop

@@ -1,11 +1,10 @@
 #pragma once
-// A described form as a real window: its controls placed from the description, its events
-// passed to the form session, shown modal on the calling thread.
+// A described form as a real window of the window helper: its controls placed from the
+// description, the user's actions passed on to a listener (the form's behaviour lives in
+// the host), the texts that the host's event handlers set shown in its text boxes.
 
-#include "../src/FormSession.h"
+#include "desktop/WindowProtocol.h"
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +16,27 @@ namespace qz::host::desktop {
 
 class FormView {
 public:
-    // `copy` puts a text on the desktop's clipboard (Ctrl+C in a text box).
-    FormView(const FormDescription& form, FormSession& session, std::function<void(const std::string&)> copy);
+    class Listener {
+    public:
+        virtual void clicked(const std::u16string& control) = 0;
+        virtual void closeAsked() = 0;                    // the close box
+        virtual void copied(const std::string& utf8) = 0; // Ctrl+C in a text box
+    protected:
+        ~Listener() = default;
+    };
+
+    // A container that is not a frame of the form is a qz::RuntimeError (438).
+    FormView(FormDescription form, Listener& listener);
     ~FormView();
     FormView(const FormView&) = delete;
     FormView& operator=(const FormView&) = delete;
 
-    // Shows the window and serves its events until the session is closed; an exception out
-    // of an event handler ends the display and is raised again here.
-    void runModal();
-
+    void setTexts(const ControlTexts& texts);
+    // Shows the window modal, as a dialog of `owner` (an X window; 0: none known), the first
+    // command button with the focus.
+    void show(unsigned long owner);
+    bool shown() const;
+    unsigned long xid() const;
     int fontSize() const { return fontSize_; }
 
 private:
@@ -37,15 +47,12 @@ private:
 
     static void onButton(Fl_Widget* widget, void* view);
     static void onClose(Fl_Widget* widget, void* view);
-    template <typename Action>
-    void dispatch(Action action);
-    void showTexts();
 
-    FormSession& session_;
+    FormDescription form_;
+    Listener& listener_;
     int fontSize_ = 0;
     std::unique_ptr<Fl_Double_Window> window_;
     std::vector<Control> controls_;
-    std::exception_ptr failure_;
 };
 
 } // namespace qz::host::desktop

@@ -102,23 +102,18 @@ int MessageText::handle(int event) {
         }
         return 1;
     }
-    return Fl_Text_Display::handle(event);
+    const int handled = Fl_Text_Display::handle(event);
+    if (event == FL_FOCUS || event == FL_UNFOCUS) {
+        redraw();
+    }
+    return handled;
 }
 
-std::string withLineFeeds(std::string text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += text[i];
-        }
+void MessageText::draw() {
+    Fl_Text_Display::draw();
+    if (Fl::focus() == this) {
+        draw_focus(box(), x(), y(), w(), h());
     }
-    return out;
 }
 
 } // namespace qz::host::desktop

@@ -1,6 +1,8 @@
 #pragma once
 // The few widgets the desktop windows need beyond the toolkit's own.
 
+#include "desktop/LineEnds.h"
+
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Text_Display.H>
@@ -53,6 +55,7 @@ private:
 
 // A read-only multi-line text with a vertical scroll bar. Ctrl+C copies the selection
 // through `copy`, so that the copy outlives the window like every copy of this backend.
+// With the focus it wears a dotted rim inside its border.
 class MessageText final : public Fl_Text_Display {
 public:
     MessageText(int x, int y, int w, int h, int fontSize, std::function<void(const std::string&)> copy);
@@ -60,12 +63,12 @@ public:
     void setText(const std::string& utf8);
     int handle(int event) override;
 
+protected:
+    void draw() override;
+
 private:
     Fl_Text_Buffer* text_;
     std::function<void(const std::string&)> copy_;
 };
-
-// CR LF and lone CR become LF, the line end of the toolkit and of the X clipboard.
-std::string withLineFeeds(std::string text);
 
 } // namespace qz::host::desktop

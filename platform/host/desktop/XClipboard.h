@@ -1,14 +1,16 @@
 #pragma once
-// The desktop's clipboard (the X CLIPBOARD selection). A text set here is served by a small
-// helper process, qzhost-clipboard, so that other programs can paste it while the host
-// serves no events, and after the host has ended, until another program takes the
-// clipboard. On the clipboard, lines end with LF, as X programs expect; text() gives them
-// back with CR LF, the line end of the system's texts.
+// The desktop's clipboard (the X CLIPBOARD selection), through the helper qzhost-clipboard:
+// the host process itself never connects to the display. A text set here is served by the
+// helper, so that other programs can paste it while the host serves no events, and after the
+// host has ended, until another program takes the clipboard. On the clipboard, lines end with
+// LF, as X programs expect; text() gives them back with CR LF, the line end of the system's
+// texts.
 
 #include "qzhost/Clipboard.h"
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace qz::host::desktop {
 
@@ -26,6 +28,9 @@ public:
     std::u16string text() override;
 
 private:
+    // Runs the helper with `mode` ("" to copy), giving it `input`; its output.
+    std::string runHelper(const std::vector<std::string>& mode, const std::string& input);
+
     std::string display_;
     std::string helper_;
     std::recursive_mutex& lock_;

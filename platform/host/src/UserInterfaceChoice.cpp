@@ -27,37 +27,6 @@ std::string folderOfThisLibrary() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// Why no X display opens, or empty when one does. Xlib is loaded for the question alone and
-// unloaded again, so that a process left headless maps no library of the desktop's.
-std::string displayProblem() {
-    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (xlib == nullptr) {
-        return "no Xlib (libX11.so.6) to open a display with";
-    }
-    using Open = void* (*)(const char*);
-    using Close = int (*)(void*);
-    const auto open = reinterpret_cast<Open>(::dlsym(xlib, "XOpenDisplay"));
-    const auto close = reinterpret_cast<Close>(::dlsym(xlib, "XCloseDisplay"));
-    void* display = open != nullptr && close != nullptr ? open(nullptr) : nullptr;
-    if (display != nullptr) {
-        close(display);
-    }
-    ::dlclose(xlib);
-    if (display != nullptr) {
-        return {};
-    }
-    const char* name = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (name != nullptr && *name != '\0') {
-        return std::string("cannot open the X display ") + name;
-    }
-    if (wayland != nullptr && *wayland != '\0') {
-        return std::string("WAYLAND_DISPLAY=") + wayland +
-               " but no X display (DISPLAY unset; XWayland is needed)";
-    }
-    return "no X display (DISPLAY unset)";
-}
-
 // The desktop backend, loaded at the first call that needs it, so that a process that never
 // shows anything never connects to the display. If it cannot be loaded, the process stays
 // headless.
@@ -112,13 +81,8 @@ UserInterfaceKind chooseUserInterface(const char* setting, bool displayPresent, 
 }
 
 std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why) {
-    why = displayProblem();
-    if (!why.empty()) {
-        return nullptr;
-    }
     const std::string folder = folderOfThisLibrary() + "/" QZ_COMPONENT_FOLDER;
     const std::string path = folder + "/" + desktopLibraryName;
-    // Never closed: the backend's objects and the toolkit stay for the life of the process.
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* error = ::dlerror();
@@ -128,9 +92,15 @@ std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why) {
     const auto open = reinterpret_cast<OpenDesktopFunction>(::dlsym(library, openDesktopSymbol));
     if (open == nullptr) {
         why = path + " has no " + openDesktopSymbol;
+        ::dlclose(library);
         return nullptr;
     }
-    return std::unique_ptr<UserInterface>(open(&folder, &why));
+    std::unique_ptr<UserInterface> backend(open(&folder, &why));
+    if (!backend) {
+        ::dlclose(library); // a process left headless maps nothing of the desktop's
+    }
+    // Else never closed: the backend's objects stay for the life of the process.
+    return backend;
 }
 
 std::unique_ptr<UserInterface> makeUserInterface() {

@@ -35,5 +35,17 @@ TEST_F(ClipboardTest, ALargeTextIsPastedWhole) {
         << "the host reads it back whole, with CR LF";
 }
 
+// The helper that serves the clipboard outlives the host, but holds nothing of the host's: a
+// reader of a pipe that the host held (as standard output and as descriptor 3) sees its end
+// when the host ends.
+TEST_F(ClipboardTest, TheServingHelperHoldsNoDescriptorOfTheHost) {
+    const Finished pipeline =
+        run({"sh", "-c", "\"$0\" copy servito 3>&1 | cat", QZ_SCENARIO_PATH}, Seconds(30));
+    EXPECT_TRUE(pipeline.inTime) << "the pipe stayed open after the host ended";
+    EXPECT_EQ(pipeline.out, "copied\n");
+    EXPECT_TRUE(waitForClipboardHelpers(1)) << "the helper still serves";
+    EXPECT_EQ(pasteClipboard(), "servito");
+}
+
 } // namespace
 } // namespace qz::desktoptest

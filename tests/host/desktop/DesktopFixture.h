@@ -17,6 +17,8 @@ namespace qz::desktoptest {
 
 class DesktopTest : public ::testing::Test {
 protected:
+    void TearDown() override { VirtualDisplay::restartIfKilled(); }
+
     // Starts desktop-scenario with these words; it keeps running until finished.
     std::unique_ptr<Program> startScenario(const std::vector<std::string>& words,
                                            const Environment& changes = {}) {

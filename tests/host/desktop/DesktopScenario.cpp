@@ -8,7 +8,9 @@
 //   desktop-scenario not-initialised                       a header for a log that was not started
 //   desktop-scenario copy TEXT | copy-file PATH | clear | paste   the clipboard alone
 // Options after the command: --hold (then wait for standard input to close, serving no
-// events), --libraries (then print which toolkit libraries the process has loaded).
+// events, also after a failure), --again (after each time, do it once more for every line
+// read on standard input, until it closes), --libraries (then print which toolkit libraries
+// the process has loaded).
 
 #include "qzcom/Collection.h"
 #include "qzcom/Dispatch.h"
@@ -16,6 +18,7 @@
 #include "qzcom/Text.h"
 #include "qzhost/Services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -122,20 +125,8 @@ void printLibraries() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> words;
-    bool hold = false, libraries = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--hold") {
-            hold = true;
-        } else if (word == "--libraries") {
-            libraries = true;
-        } else {
-            words.push_back(word);
-        }
-    }
-    CoInitialize(nullptr);
+// Runs the command; 0, or 1 for a runtime error, 2 for another failure.
+int runOnce(const std::vector<std::string>& words) {
     try {
         run(words);
     } catch (const qz::RuntimeError& e) {
@@ -145,7 +136,33 @@ int main(int argc, char** argv) {
         say(std::string("failed: ") + e.what());
         return 2;
     }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words;
+    bool hold = false, again = false, libraries = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--hold") {
+            hold = true;
+        } else if (word == "--again") {
+            again = true;
+        } else if (word == "--libraries") {
+            libraries = true;
+        } else {
+            words.push_back(word);
+        }
+    }
+    CoInitialize(nullptr);
+    int status = runOnce(words);
+    for (std::string line; again && std::getline(std::cin, line);) {
+        status = std::max(status, runOnce(words));
+    }
     CoUninitialize();
+    if (status != 0 && !hold) {
+        return status;
+    }
     if (libraries) {
         printLibraries();
     }
@@ -155,5 +172,5 @@ int main(int argc, char** argv) {
         while (::read(STDIN_FILENO, &c, 1) > 0) {
         }
     }
-    return 0;
+    return status;
 }

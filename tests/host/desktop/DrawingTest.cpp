@@ -1,19 +1,25 @@
 // The drawing rules of the desktop backend, in this process: where the controls of a form
-// stand, which font size lets the captions fit, and the icons.
+// stand, which font size lets the captions fit, the icons, how a box breaks long words and
+// which language its buttons speak; and the messages between the host and its window helper.
 
 #include "../FormFixture.h"
 #include "Screen.h"
+#include "desktop/ButtonCaptions.h"
 #include "desktop/Icons.h"
 #include "desktop/Layout.h"
+#include "desktop/TextWrap.h"
 #include "desktop/UiFont.h"
+#include "desktop/WindowProtocol.h"
 #include "qzcom/RuntimeError.h"
 #include "qzcom/Text.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <stdexcept>
 
 namespace qz::desktoptest {
 namespace {
@@ -115,6 +121,103 @@ TEST(Icons, EachIsDrawnInAFewColoursWithItsShapeAndMark) {
             EXPECT_EQ(at(size / 2, size / 2) & 0xFFFFFF, c.mark) << "the mark in the middle";
             EXPECT_EQ(at(size / 4 + 1, size * 3 / 4) & 0xFFFFFF, c.body);
         }
+    }
+}
+
+TEST(TextWrap, OnlyWordsWiderThanTheRoomAreBrokenEachPieceOnItsOwnLine) {
+    // Every character 1 pixel wide, "è" (two bytes) too.
+    auto characters = [](std::string_view text) {
+        int n = 0;
+        for (const char c : text) {
+            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        return n;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"Path not found: C:\\a\\b", "Path not found: C:\\a\\b"},
+        {"found: abcdefghijk", "found: abcdef\nghijk"},
+        {"abcdeèèèèè\nriga due", "abcdeè\nèèèè\nriga due"},
+        {"lunghissima\nab", "lunghi\nssima\nab"},
+        {"", ""},
+    };
+    for (const auto& [text, broken] : cases) {
+        EXPECT_EQ(breakLongWords(text, 6, characters), broken) << text;
+    }
+    EXPECT_EQ(breakLongWords("abc", 0, characters), "a\nb\nc") << "at least one character a piece";
+}
+
+TEST(ButtonCaptions, TheFirstLocaleSettingThatIsSetChoosesTheLanguage) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        CaptionLanguage language;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "it_IT.UTF-8", CaptionLanguage::Italian},
+        {nullptr, nullptr, "it", CaptionLanguage::Italian},
+        {nullptr, "it_CH@euro", "en_US.UTF-8", CaptionLanguage::Italian},
+        {"C", "it_IT.UTF-8", "it_IT.UTF-8", CaptionLanguage::English},
+        {"", "", "it_IT", CaptionLanguage::Italian}, // an empty setting counts as unset
+        {nullptr, nullptr, "ita", CaptionLanguage::English},
+        {nullptr, nullptr, nullptr, CaptionLanguage::English},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(captionLanguage(c.lcAll, c.lcMessages, c.lang), c.language)
+            << (c.lang ? c.lang : "(unset)");
+    }
+    EXPECT_STREQ(buttonCaption(MessageAnswer::Yes, CaptionLanguage::Italian), "&Sì");
+    EXPECT_STREQ(buttonCaption(MessageAnswer::Cancel, CaptionLanguage::Italian), "Annulla");
+    EXPECT_STREQ(buttonCaption(MessageAnswer::Retry, CaptionLanguage::English), "&Retry");
+}
+
+TEST(ButtonCaptions, WithinEachSetTheAccessKeysDiffer) {
+    for (const MessageButtons set :
+         {MessageButtons::Ok, MessageButtons::OkCancel, MessageButtons::AbortRetryIgnore,
+          MessageButtons::YesNoCancel, MessageButtons::YesNo, MessageButtons::RetryCancel}) {
+        for (const CaptionLanguage language : {CaptionLanguage::English, CaptionLanguage::Italian}) {
+            std::set<char> keys;
+            for (const MessageAnswer answer : buttonsOf(set)) {
+                const std::string caption = buttonCaption(answer, language);
+                const std::size_t mark = caption.find('&');
+                if (mark != std::string::npos) {
+                    EXPECT_TRUE(keys.insert(static_cast<char>(std::tolower(caption[mark + 1]))).second)
+                        << buttonsName(set) << ": " << caption;
+                }
+            }
+        }
+    }
+}
+
+TEST(WindowProtocol, AMessageIsTakenWholeOnceAllOfItHasArrived) {
+    const Message box = boxRequest(
+        7, {u"Riga uno\r\nriga 2: è", u"Titolo:\n", MessageIcon::Question, MessageButtons::YesNo, 1});
+    const std::string bytes = encode(box) + encode({"end", {"7"}});
+    std::string arriving;
+    std::vector<Message> taken;
+    for (const char c : bytes) {
+        arriving += c;
+        while (std::optional<Message> m = decode(arriving)) {
+            taken.push_back(*m);
+        }
+    }
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(arriving, "");
+    const MessageBoxRequest back = boxOf(taken[0]);
+    EXPECT_EQ(back.text, u"Riga uno\r\nriga 2: è");
+    EXPECT_EQ(back.title, u"Titolo:\n");
+    EXPECT_EQ(back.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(back.defaultButton, 1);
+    EXPECT_EQ(taken[1].kind, "end");
+
+    ControlTexts texts;
+    const FormDescription form = formOf(formRequest(3, errorLikeForm(), {{u"Text1", u"a\r\nb"}}), texts);
+    EXPECT_EQ(placeControls(form)[1].rect, placeControls(errorLikeForm())[1].rect);
+    EXPECT_EQ(form.controls[1].container, u"Frame1");
+    EXPECT_EQ(texts.at(u"Text1"), u"a\r\nb");
+
+    for (std::string garbage : {"x:kind\n", "3kind\n", "\n"}) {
+        EXPECT_THROW(decode(garbage), std::invalid_argument) << garbage;
     }
 }
 

@@ -123,5 +123,61 @@ TEST_F(ErrorFormTest, CloseBoxEndsTheDisplayLikeAnUnload) {
     EXPECT_THAT(end.out, HasSubstr("WriteEvent: True"));
 }
 
+// Text selected with the mouse is offered as the PRIMARY selection while the form is shown,
+// and by nobody once it has closed: a middle-click paste elsewhere does not wait for the host.
+TEST_F(ErrorFormTest, TheMousesSelectionIsNotHeldOnceTheFormCloses) {
+    auto host = startErrorEvent("Testo da selezionare col mouse", true);
+    const Window form = waitForWindow("Errore", host.get());
+    form.drag(22, 31, 300, 31); // along the first line of Text1
+    const Finished selected = run({"xclip", "-o", "-selection", "primary"}, Seconds(20));
+    EXPECT_THAT(selected.out, HasSubstr("Tipo Evento")) << "offered while the form is shown";
+
+    form.closeBox();
+    ASSERT_TRUE(host->waitForOutput("holding", windowPatience)) << host->out() << host->err();
+    const Finished after = run({"xclip", "-o", "-selection", "primary"}, Seconds(10));
+    EXPECT_TRUE(after.inTime) << "the paste waited for a host that serves no events";
+    EXPECT_EQ(after.out, "");
+    EXPECT_EQ(finished(*host).status, 0);
+}
+
+// The form and the box it shows say that they are modal dialogs, the box that it belongs to
+// the form; the box's Yes and No offer no close function.
+TEST_F(ErrorFormTest, TheFormAndItsQuestionAreModalDialogsTheQuestionTransientForTheForm) {
+    auto host = startErrorEvent("Suggerimenti al gestore delle finestre");
+    const Window form = waitForWindow("Errore", host.get());
+    const std::vector<std::string> dialog{"_NET_WM_WINDOW_TYPE_DIALOG"}, modal{"_NET_WM_STATE_MODAL"};
+    EXPECT_EQ(form.atoms("_NET_WM_WINDOW_TYPE"), dialog);
+    EXPECT_EQ(form.atoms("_NET_WM_STATE"), modal);
+    EXPECT_EQ(form.transientFor(), "") << "no window of the host is known";
+    EXPECT_TRUE(offersClose(form.motifHints()));
+
+    form.click(112 + 52, 208 + 12);
+    const Window question = waitForWindow("Ignora Evento", host.get());
+    EXPECT_EQ(question.atoms("_NET_WM_WINDOW_TYPE"), dialog);
+    EXPECT_EQ(question.atoms("_NET_WM_STATE"), modal);
+    EXPECT_EQ(question.transientFor(), form.id);
+    EXPECT_FALSE(offersClose(question.motifHints()));
+    question.press({"Return"});
+    EXPECT_THAT(finished(*host).out, HasSubstr("WriteEvent: True"));
+}
+
+// Focused, Text1 wears a dotted rim inside its border (at x 19, from y 27).
+TEST_F(ErrorFormTest, AFocusedTextBoxShowsItsFocus) {
+    auto host = startErrorEvent("Il testo prende il fuoco");
+    const Window form = waitForWindow("Errore", host.get());
+    auto rimPixels = [](const Image& shot) {
+        int dark = 0;
+        for (int y = 40; y < 180; ++y) {
+            dark += shot.at(19, y) != white ? 1 : 0;
+        }
+        return dark;
+    };
+    EXPECT_EQ(rimPixels(form.screenshot("error-form-text-without-focus")), 0);
+    form.click(200, 150); // into Text1, below its text
+    EXPECT_GT(rimPixels(form.screenshot("error-form-text-with-focus")), 40);
+    form.closeBox();
+    finished(*host);
+}
+
 } // namespace
 } // namespace qz::desktoptest

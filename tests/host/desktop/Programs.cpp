@@ -142,6 +142,13 @@ bool Program::waitForOutput(const std::string& text, Seconds patience) {
     }
 }
 
+void Program::send(const std::string& line) {
+    const std::string bytes = line + "\n";
+    if (input_ < 0 || ::write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("cannot write to the program's input");
+    }
+}
+
 void Program::closeInput() {
     if (input_ >= 0) {
         ::close(input_);

@@ -37,6 +37,8 @@ public:
 
     // Waits until its standard output holds `text`; false at the deadline or at its end.
     bool waitForOutput(const std::string& text, Seconds patience);
+    // Writes a line on its standard input.
+    void send(const std::string& line);
     void closeInput();
     // Closes its input and waits for its end; kills it at the deadline.
     Finished finish(Seconds patience);

@@ -35,6 +35,23 @@ TEST_F(QzClientTest, AMissingConfigurationShowsItsBoxAndTheHostGoesOn) {
                            (logs / "assente.xml").string() + "\n");
 }
 
+// The box fails with its display: the start-up takes its error routine, logs the failure and
+// shows it in the error form, headless now; the host ends as for a library that did not start.
+TEST_F(QzClientTest, TheConfigurationBoxLostWithItsDisplayIsAFailureTheHostReports) {
+    auto client = startClient({"--config", (logs / "assente.xml").string(), "--log-dir", logs.str()});
+    waitForWindow("FILE CONFIGURAZIONE QZ NON TROVATO", client.get());
+    VirtualDisplay::kill();
+    const Finished end = finished(*client);
+    EXPECT_EQ(end.status, 3) << end.out << end.err;
+    EXPECT_EQ(end.out, "library did not start: 50001 configuration file not found: " +
+                           (logs / "assente.xml").string() + "\n");
+    EXPECT_THAT(end.err,
+                HasSubstr("qzhost: cannot open the X display " + VirtualDisplay::name() + ": headless\n"));
+    const std::string log = readFile(logs / "QZ_VORTAK.Log");
+    EXPECT_THAT(log, HasSubstr("Numero Errore: 57\r\n"));
+    EXPECT_THAT(log, HasSubstr(".initPortaDelegata"));
+}
+
 TEST_F(QzClientTest, AnUnreadableConfigurationShowsTheErrorForm) {
     const std::filesystem::path config = logs / "gateway.xml";
     std::ofstream(config) << "questo non e' XML";

@@ -3,11 +3,16 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace qz::desktoptest {
 
@@ -108,21 +113,74 @@ Image capture(const std::vector<std::string>& which, const std::string& name) {
 
 } // namespace
 
-void VirtualDisplay::SetUp() {
-    // -displayfd: the server picks a free display and writes its number once it is ready.
-    server_ = std::make_unique<Program>(std::vector<std::string>{
-        "Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
-    if (!server_->waitForOutput("\n", Seconds(30))) {
-        throw std::runtime_error("Xvfb did not start: " + server_->err());
+namespace {
+
+VirtualDisplay* theDisplay = nullptr;
+
+// -displayfd: the server writes the number of its display once it is ready; without a
+// display named, it picks a free one.
+std::unique_ptr<Program> startServer(const std::string& display) {
+    std::vector<std::string> argv{"Xvfb",        "-displayfd", "1",   "-screen", "0",
+                                  "1024x768x24", "-nolisten",  "tcp", "-noreset"};
+    if (!display.empty()) {
+        argv.insert(argv.begin() + 1, display);
     }
+    auto server = std::make_unique<Program>(argv);
+    if (!server->waitForOutput("\n", Seconds(30))) {
+        throw std::runtime_error("Xvfb did not start: " + server->err());
+    }
+    return server;
+}
+
+} // namespace
+
+void VirtualDisplay::SetUp() {
+    server_ = startServer("");
     displayName = ":" + firstLine(server_->out());
     ::setenv("DISPLAY", displayName.c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("QZHOST_UI");
+    theDisplay = this;
 }
 
 void VirtualDisplay::TearDown() {
     server_.reset(); // kills it
+    releaseNumber();
+    theDisplay = nullptr;
+}
+
+// While the server is away its display's number stays taken, so that the server of a test
+// beside this one does not take it: a server takes no number whose socket is bound, and a
+// socket bound but not listening refuses connections as a display without a server does.
+void VirtualDisplay::kill() {
+    theDisplay->server_.reset();
+    theDisplay->numberHeld_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + displayName.substr(1); // in the abstract namespace
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    if (::bind(theDisplay->numberHeld_, reinterpret_cast<sockaddr*>(&address),
+               static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0) {
+        ADD_FAILURE() << "the number of the display " << displayName << " was taken at once";
+    }
+}
+
+void VirtualDisplay::releaseNumber() {
+    if (numberHeld_ >= 0) {
+        ::close(numberHeld_);
+        numberHeld_ = -1;
+    }
+}
+
+void VirtualDisplay::restartIfKilled() {
+    if (theDisplay != nullptr && !theDisplay->server_) {
+        restart();
+    }
+}
+
+void VirtualDisplay::restart() {
+    theDisplay->releaseNumber();
+    theDisplay->server_ = startServer(displayName);
 }
 
 const std::string& VirtualDisplay::name() {
@@ -155,6 +213,38 @@ bool Window::visible() const {
 
 void Window::click(int x, int y) const {
     tool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void Window::drag(int fromX, int fromY, int toX, int toY) const {
+    // By way of the middle, with pauses, as a hand moves: the toolkit sees a drag.
+    const std::string midX = std::to_string((fromX + toX) / 2), midY = std::to_string((fromY + toY) / 2);
+    const Finished f = tool({"xdotool",
+                             "mousemove",
+                             "--window",
+                             id,
+                             std::to_string(fromX),
+                             std::to_string(fromY),
+                             "mousedown",
+                             "1",
+                             "sleep",
+                             "0.1",
+                             "mousemove",
+                             "--window",
+                             id,
+                             midX,
+                             midY,
+                             "sleep",
+                             "0.1",
+                             "mousemove",
+                             "--window",
+                             id,
+                             std::to_string(toX),
+                             std::to_string(toY),
+                             "sleep",
+                             "0.1",
+                             "mouseup",
+                             "1"});
+    EXPECT_EQ(f.status, 0) << f.out << f.err;
 }
 
 void Window::press(const std::vector<std::string>& keys) const {
@@ -204,6 +294,56 @@ std::vector<WindowIcon> Window::icons() const {
     }
     XFree(data);
     return icons;
+}
+
+std::vector<std::string> Window::atoms(const std::string& property) const {
+    Connection c;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    if (XGetWindowProperty(c.get(), xid(id), XInternAtom(c.get(), property.c_str(), False), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return names;
+    }
+    const auto* values = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        char* name = XGetAtomName(c.get(), values[i]);
+        names.emplace_back(name != nullptr ? name : "?");
+        XFree(name);
+    }
+    XFree(data);
+    return names;
+}
+
+std::string Window::transientFor() const {
+    Connection c;
+    ::Window owner = 0;
+    if (XGetTransientForHint(c.get(), xid(id), &owner) == 0 || owner == 0) {
+        return "";
+    }
+    return std::to_string(owner);
+}
+
+std::vector<long> Window::motifHints() const {
+    Connection c;
+    const Atom motif = XInternAtom(c.get(), "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> hints;
+    if (XGetWindowProperty(c.get(), xid(id), motif, 0, 5, False, motif, &type, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr) {
+        return hints;
+    }
+    const auto* values = reinterpret_cast<const long*>(data); // format 32 comes as longs
+    hints.assign(values, values + count);
+    XFree(data);
+    return hints;
 }
 
 // Without a window manager the window has no title bar: the picture gets one, drawn here
@@ -295,6 +435,15 @@ void writeArgbPng(const std::string& name, int width, int height, const std::vec
                   .status,
               0);
     std::filesystem::remove(pam);
+}
+
+bool offersClose(const std::vector<long>& motifHints) {
+    constexpr long functionsHint = 1, allFunctions = 1, closeFunction = 32;
+    if (motifHints.size() < 2 || (motifHints[0] & functionsHint) == 0) {
+        return true; // no word on functions: all of them
+    }
+    const bool all = (motifHints[1] & allFunctions) != 0, close = (motifHints[1] & closeFunction) != 0;
+    return all ? !close : close;
 }
 
 int clipboardHelpers() {

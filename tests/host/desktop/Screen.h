@@ -26,9 +26,18 @@ public:
     void SetUp() override;
     void TearDown() override;
     static const std::string& name(); // ":N"
+    // The server killed, as a crash or a lost connection would end it; started again on the
+    // same display.
+    static void kill();
+    static void restart();
+    // Restarted if a test has killed it, so that the next test in this process has a display.
+    static void restartIfKilled();
 
 private:
+    void releaseNumber();
+
     std::unique_ptr<Program> server_;
+    int numberHeld_ = -1; // a socket that keeps the display's number while its server is away
 };
 
 struct Image {
@@ -50,10 +59,15 @@ struct Window {
     std::string title() const;
     std::pair<int, int> size() const;
     bool visible() const;
-    void click(int x, int y) const;                         // in the window
-    void press(const std::vector<std::string>& keys) const; // xdotool key names, given the focus first
+    void click(int x, int y) const;                          // in the window
+    void drag(int fromX, int fromY, int toX, int toY) const; // with the first button held
+    void press(const std::vector<std::string>& keys) const;  // xdotool key names, given the focus first
     void closeBox() const;
     std::vector<WindowIcon> icons() const; // _NET_WM_ICON
+    // The names of the atoms in a property of type ATOM (_NET_WM_WINDOW_TYPE, _NET_WM_STATE).
+    std::vector<std::string> atoms(const std::string& property) const;
+    std::string transientFor() const;     // the window's WM_TRANSIENT_FOR, "" when it has none
+    std::vector<long> motifHints() const; // _MOTIF_WM_HINTS: flags, functions, decorations, ...
     // Writes <screenshots>/<name>.png and returns the picture.
     Image screenshot(const std::string& name) const;
 };
@@ -67,6 +81,9 @@ bool waitUntilGone(const std::string& title, Seconds patience = windowPatience);
 Image screenshotOfScreen(const std::string& name);
 // What a paste from the CLIPBOARD gives (xclip), or "" when nothing is offered.
 std::string pasteClipboard();
+
+// Whether a window offers the window manager's close function, as its _MOTIF_WM_HINTS tell.
+bool offersClose(const std::vector<long>& motifHints);
 
 // How many clipboard helpers (qzhost-clipboard) serve this display now.
 int clipboardHelpers();

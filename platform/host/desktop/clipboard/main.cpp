@@ -1,12 +1,20 @@
-// qzhost-clipboard: puts the text it reads on its standard input on the CLIPBOARD of an X
-// display, answers "ready" on its standard output once it holds the clipboard, and then
-// serves the text from a process of its own until another program takes the clipboard (or
-// the display ends). The host layer starts it for each text it copies.
+// qzhost-clipboard: the desktop's CLIPBOARD for the host layer, which starts it for each call.
 //
-//   qzhost-clipboard [--display NAME] < text
+//   qzhost-clipboard [--display NAME] < text     puts the text on the clipboard, answers "ready"
+//                                                once it holds it, then serves it from a process
+//                                                of its own until another program takes the
+//                                                clipboard (or the display ends)
+//   qzhost-clipboard [--display NAME] --paste    writes the clipboard's text (UTF-8)
+//   qzhost-clipboard [--display NAME] --clear    leaves the clipboard without an owner
+//
+// A failure is one line on standard output and exit status 1. A display that does not answer
+// in a couple of seconds is a failure too.
 
 #include "SelectionOwner.h"
+#include "SelectionReader.h"
+#include "desktop/DisplayOpening.h"
 
+#include <X11/Xlib.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,9 +23,22 @@
 
 namespace {
 
+void writeAll(const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+}
+
 void say(const std::string& line) {
-    const std::string text = line + "\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    writeAll(line + "\n");
 }
 
 std::string readAll(int fd) {
@@ -35,8 +56,8 @@ std::string readAll(int fd) {
     }
 }
 
-// The serving process lets go of everything it inherited, so that nobody waits for it to
-// close a pipe or leave a folder.
+// The serving process lets go of what it was started with, so that nobody waits for it to
+// close a pipe or leave a folder. (The host starts it with no other descriptor.)
 void detach() {
     ::setsid();
     [[maybe_unused]] const int moved = ::chdir("/");
@@ -49,24 +70,7 @@ void detach() {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const char* displayName = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
-            displayName = argv[++i];
-        } else {
-            say(std::string("usage: ") + argv[0] + " [--display NAME] < text");
-            return 2;
-        }
-    }
-    const std::string text = readAll(STDIN_FILENO);
-    Display* display = XOpenDisplay(displayName);
-    if (display == nullptr) {
-        say(std::string("cannot open the display ") + (displayName != nullptr ? displayName : "(DISPLAY)"));
-        return 1;
-    }
+int serve(Display* display, const std::string& text) {
     qz::host::clipboard::SelectionOwner owner(display, text);
     std::string why;
     if (!owner.take(why)) {
@@ -84,6 +88,46 @@ int main(int argc, char** argv) {
     }
     detach();
     owner.serve();
+    XCloseDisplay(display);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* displayName = nullptr;
+    enum class Mode { Copy, Paste, Clear } mode = Mode::Copy;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
+            displayName = argv[++i];
+        } else if (std::strcmp(argv[i], "--paste") == 0) {
+            mode = Mode::Paste;
+        } else if (std::strcmp(argv[i], "--clear") == 0) {
+            mode = Mode::Clear;
+        } else {
+            say(std::string("usage: ") + argv[0] + " [--display NAME] [--paste | --clear] < text");
+            return 2;
+        }
+    }
+    const std::string text = mode == Mode::Copy ? readAll(STDIN_FILENO) : std::string();
+    Display* display = qz::host::desktop::openDisplayWithin(
+        displayName, qz::host::desktop::silentDisplay(displayName) + "\n");
+    if (display == nullptr) {
+        say(qz::host::desktop::displayProblem(displayName));
+        return 1;
+    }
+    switch (mode) {
+    case Mode::Copy:
+        return serve(display, text);
+    case Mode::Paste:
+        writeAll(qz::host::clipboard::readClipboard(display));
+        break;
+    case Mode::Clear:
+        // The owner, if any, is told that it lost the clipboard; a helper serving it then ends.
+        XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), None, CurrentTime);
+        XSync(display, False);
+        break;
+    }
     XCloseDisplay(display);
     return 0;
 }

@@ -3,9 +3,11 @@
 // backend is chosen once per process: the desktop one where a display is present (DISPLAY
 // or WAYLAND_DISPLAY) and the desktop backend is built, the headless one elsewhere.
 // QZHOST_UI=headless (or desktop) forces the choice. The desktop backend lives in its own
-// shared object (qzvortak/libqzhost-desktop.so in libqzhost.so's folder), loaded with the toolkit only
-// when the first box, form or clipboard call needs it; a display that cannot be opened then
-// leaves the process headless, with one line on standard error.
+// shared object (qzvortak/libqzhost-desktop.so in libqzhost.so's folder), loaded only when
+// the first box, form or clipboard call needs it; it shows the windows from helper
+// processes, so the host process never connects to the display itself. A display that
+// cannot be opened, or does not answer in a couple of seconds, then leaves the process
+// headless, with one line on standard error.
 
 #include "qzhost/Clipboard.h"
 #include "qzhost/Forms.h"
@@ -36,8 +38,8 @@ UserInterfaceKind chooseUserInterface(const char* setting, bool displayPresent, 
 // The backend for this process, chosen from its environment.
 std::unique_ptr<UserInterface> makeUserInterface();
 
-// Loads the desktop backend and opens the display. Null, with the reason in `why`, when the
-// shared object is missing or no display can be opened.
+// Loads the desktop backend, which makes sure that a display opens. Null, with the reason in
+// `why`, when the shared object is missing or no display can be opened.
 std::unique_ptr<UserInterface> loadDesktopUserInterface(std::string& why);
 
 // The entry point that the desktop backend exports (C linkage, so that dlsym finds it). It is
