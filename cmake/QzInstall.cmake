@@ -2,8 +2,9 @@
 #
 #   <libdir>/libqzcom.so.27.2, libqzhost.so.27.2        the two shared libraries (SOVERSION 27)
 #   <libdir>/qzvortak/                                  QZ_VORTAK.so, Lumvek.so, Tessaro.so, the
-#                                                       desktop backend and its clipboard helper,
-#                                                       and the system registration store
+#                                                       desktop backend and its window and
+#                                                       clipboard helpers, and the system
+#                                                       registration store
 #   <bindir>/                                           qzregsvr, qzclient, qz-test-service
 #
 # The build tree keeps the desktop backend in the same place relative to libqzhost. Every RUNPATH
