@@ -117,25 +117,47 @@ namespace {
 
 VirtualDisplay* theDisplay = nullptr;
 
-// -displayfd: the server writes the number of its display once it is ready; without a
-// display named, it picks a free one.
+// -displayfd: the server writes the number of its display once it is ready. Null when that
+// number is taken already, which only a server started for a free one can tell apart.
 std::unique_ptr<Program> startServer(const std::string& display) {
-    std::vector<std::string> argv{"Xvfb",        "-displayfd", "1",   "-screen", "0",
-                                  "1024x768x24", "-nolisten",  "tcp", "-noreset"};
-    if (!display.empty()) {
-        argv.insert(argv.begin() + 1, display);
-    }
-    auto server = std::make_unique<Program>(argv);
+    auto server = std::make_unique<Program>(std::vector<std::string>{
+        "Xvfb", display, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     if (!server->waitForOutput("\n", Seconds(30))) {
-        throw std::runtime_error("Xvfb did not start: " + server->err());
+        const std::string why = server->err();
+        if (why.find("server already running") != std::string::npos ||
+            why.find("already active for display") != std::string::npos) {
+            return nullptr;
+        }
+        throw std::runtime_error("Xvfb did not start: " + why);
     }
     return server;
+}
+
+// A test may kill its server and start it again on the same number, which no other server may
+// take meanwhile. A server that picks a free number itself takes the lowest, so the numbers of
+// these servers lie far above, each process starting its search at a place of its own.
+std::unique_ptr<Program> startServerOnAFreeNumber() {
+    constexpr int first = 1000, count = 50000, tries = 100;
+    const int start = static_cast<int>(::getpid() % count);
+    for (int i = 0; i < tries; ++i) {
+        if (auto server = startServer(":" + std::to_string(first + (start + i) % count))) {
+            return server;
+        }
+    }
+    throw std::runtime_error("Xvfb found no free display number");
+}
+
+// A server that was killed leaves its socket and lock files behind.
+void removeLeftovers(const std::string& display) {
+    const std::string number = display.substr(1);
+    ::unlink(("/tmp/.X11-unix/X" + number).c_str());
+    ::unlink(("/tmp/.X" + number + "-lock").c_str());
 }
 
 } // namespace
 
 void VirtualDisplay::SetUp() {
-    server_ = startServer("");
+    server_ = startServerOnAFreeNumber();
     displayName = ":" + firstLine(server_->out());
     ::setenv("DISPLAY", displayName.c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
@@ -145,6 +167,7 @@ void VirtualDisplay::SetUp() {
 
 void VirtualDisplay::TearDown() {
     server_.reset(); // kills it
+    removeLeftovers(displayName);
     releaseNumber();
     theDisplay = nullptr;
 }
@@ -154,6 +177,7 @@ void VirtualDisplay::TearDown() {
 // socket bound but not listening refuses connections as a display without a server does.
 void VirtualDisplay::kill() {
     theDisplay->server_.reset();
+    removeLeftovers(displayName);
     theDisplay->numberHeld_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -181,6 +205,9 @@ void VirtualDisplay::restartIfKilled() {
 void VirtualDisplay::restart() {
     theDisplay->releaseNumber();
     theDisplay->server_ = startServer(displayName);
+    if (!theDisplay->server_) {
+        throw std::runtime_error("Xvfb could not start again on " + displayName + ": another server took it");
+    }
 }
 
 const std::string& VirtualDisplay::name() {

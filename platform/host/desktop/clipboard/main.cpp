@@ -13,6 +13,7 @@
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
 #include "desktop/DisplayOpening.h"
+#include "desktop/HostPipe.h"
 
 #include <X11/Xlib.h>
 #include <cerrno>
@@ -23,22 +24,8 @@
 
 namespace {
 
-void writeAll(const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-}
-
 void say(const std::string& line) {
-    writeAll(line + "\n");
+    qz::host::desktop::writeToHost(line + "\n");
 }
 
 std::string readAll(int fd) {
@@ -120,7 +107,7 @@ int main(int argc, char** argv) {
     case Mode::Copy:
         return serve(display, text);
     case Mode::Paste:
-        writeAll(qz::host::clipboard::readClipboard(display));
+        qz::host::desktop::writeToHost(qz::host::clipboard::readClipboard(display));
         break;
     case Mode::Clear:
         // The owner, if any, is told that it lost the clipboard; a helper serving it then ends.

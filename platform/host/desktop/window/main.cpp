@@ -7,6 +7,7 @@
 // input ends. A display that goes away while it shows something ends it with "lost".
 
 #include "desktop/DisplayOpening.h"
+#include "desktop/HostPipe.h"
 #include "desktop/UiFont.h"
 #include "desktop/WindowProtocol.h"
 #include "window/WindowStack.h"
@@ -23,22 +24,10 @@ namespace {
 
 using namespace qz::host::desktop;
 
-void writeAll(const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ::_exit(1); // the host has gone
-        }
-        written += static_cast<std::size_t>(n);
-    }
-}
-
 void tell(const Message& message) {
-    writeAll(encode(message));
+    if (!writeToHost(encode(message))) {
+        ::_exit(1); // the host has gone
+    }
 }
 
 // Written when the connection to the display breaks: set once it is open.
