@@ -3,6 +3,7 @@
 
 #include "GatewayFixture.h"
 #include "qztestservice/ServiceProcess.h"
+#include "support/ClosedPort.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -246,7 +247,9 @@ TEST_F(Loopback, TestResourcesSendsNoParameterAndReturnsTheReport) {
 }
 
 TEST_F(Loopback, AServiceThatIsDownIsReportedThroughCodErr) {
+    const int port = service->port();
     service.reset(); // stopped
+    const testsupport::ClosedPort closed(port);
     EXPECT_FALSE(call(false));
     EXPECT_EQ(codErr(), u"50005");
     EXPECT_FALSE(desErr().empty());

@@ -2,6 +2,7 @@
 // service, what comes back as objects, and how every failure is reported through the LogHandler.
 
 #include "GateSupport.h"
+#include "support/ClosedPort.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -315,6 +316,7 @@ TEST_F(GateTest, EveryFailureIsReportedWithItsNumberAndNothingIsRaised) {
     }
 
     service->stop();
+    const testsupport::ClosedPort closed(service->port());
     invoke(g.get(), u"login", {user.get()});
     EXPECT_EQ(logger.lastError().numero, err::ConnectionFailed);
     EXPECT_NE(toUtf8(logger.lastError().descrizione).find("connection to http://127.0.0.1:"),

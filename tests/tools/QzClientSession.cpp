@@ -21,7 +21,14 @@ void QzClientSession::SetUp() {
 
 void QzClientSession::TearDown() {
     service_.reset();
+    stoppedPort_.reset();
     temp_.reset();
+}
+
+void QzClientSession::stopService() {
+    const int port = service_->port();
+    service_.reset();
+    stoppedPort_.emplace(port);
 }
 
 QzClientRun QzClientSession::qzclient(const std::vector<std::string>& words) const {

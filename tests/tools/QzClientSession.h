@@ -5,6 +5,7 @@
 #include "Json.h"
 #include "QzClientProcess.h"
 #include "qztestservice/ServiceProcess.h"
+#include "support/ClosedPort.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -29,7 +30,8 @@ protected:
 
     void reply(const std::string& file, const std::string& content) const;
     void clearReplies() const;
-    void stopService() { service_.reset(); }
+    // Stops the service; its port stays closed until the test ends.
+    void stopService();
 
     // Every request the service recorded, in order.
     std::vector<Json> requests() const;
@@ -42,6 +44,7 @@ protected:
 private:
     std::optional<testsupport::TempFolder> temp_;
     std::unique_ptr<testservice::ServiceProcess> service_;
+    std::optional<testsupport::ClosedPort> stoppedPort_;
 };
 
 // The first property of a record class that holds a wrappedString, from its type information.
