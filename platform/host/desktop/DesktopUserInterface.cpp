@@ -37,39 +37,34 @@ void sayHeadless(const std::string& why) {
 
 DesktopUserInterface::DesktopUserInterface(const std::string& folder, std::string displayName)
     : windowHelper_(folder + "/qzhost-window")
-    , displayName_(displayName)
     , clipboard_(std::move(displayName), folder + "/qzhost-clipboard", lock_) {}
 
 DesktopUserInterface::~DesktopUserInterface() = default;
 
-MessageAnswer DesktopUserInterface::show(const MessageBoxRequest& request) {
+template <typename OnHelper, typename Headless>
+auto DesktopUserInterface::onHelper(OnHelper shown, Headless headless) {
     std::lock_guard guard(lock_);
     if (active_ != nullptr) {
-        return boxOn(*active_, request);
+        return shown(*active_); // over the form whose event handler asks
     }
     std::string why;
     const std::unique_ptr<WindowHelper> helper = WindowHelper::start(windowHelper_, why);
     if (!helper) {
         sayHeadless(why);
-        return headless_.show(request);
+        return headless();
     }
     const ActiveHelper active(active_, *helper);
-    return boxOn(*helper, request);
+    return shown(*helper);
+}
+
+MessageAnswer DesktopUserInterface::show(const MessageBoxRequest& request) {
+    return onHelper([&](WindowHelper& helper) { return boxOn(helper, request); },
+                    [&] { return headless_.show(request); });
 }
 
 FormOutcome DesktopUserInterface::showModal(const FormDescription& form, FormEvents& events) {
-    std::lock_guard guard(lock_);
-    if (active_ != nullptr) {
-        return formOn(*active_, form, events);
-    }
-    std::string why;
-    const std::unique_ptr<WindowHelper> helper = WindowHelper::start(windowHelper_, why);
-    if (!helper) {
-        sayHeadless(why);
-        return headless_.showModal(form, events);
-    }
-    const ActiveHelper active(active_, *helper);
-    return formOn(*helper, form, events);
+    return onHelper([&](WindowHelper& helper) { return formOn(helper, form, events); },
+                    [&] { return headless_.showModal(form, events); });
 }
 
 MessageAnswer DesktopUserInterface::boxOn(WindowHelper& helper, const MessageBoxRequest& request) {

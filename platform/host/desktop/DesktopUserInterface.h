@@ -20,7 +20,7 @@ class WindowHelper;
 
 class DesktopUserInterface final : public UserInterface, MessageBoxes, WindowHost {
 public:
-    // `folder`: where the helpers are; `displayName`: the display they show on.
+    // `folder`: where the helpers are; `displayName`: the display the clipboard helper uses.
     DesktopUserInterface(const std::string& folder, std::string displayName);
     ~DesktopUserInterface() override;
 
@@ -36,11 +36,14 @@ public:
     FormOutcome showModal(const FormDescription& form, FormEvents& events) override;
 
 private:
+    // Runs `shown` with the helper of the call in progress (a box that a form's event handler
+    // shows), else with a helper of this call's own; `headless` when no display opens for it.
+    template <typename OnHelper, typename Headless>
+    auto onHelper(OnHelper shown, Headless headless);
     MessageAnswer boxOn(WindowHelper& helper, const MessageBoxRequest& request);
     FormOutcome formOn(WindowHelper& helper, const FormDescription& form, FormEvents& events);
 
     std::string windowHelper_;
-    std::string displayName_;
     std::recursive_mutex lock_;
     XClipboard clipboard_;
     HeadlessUserInterface headless_;
