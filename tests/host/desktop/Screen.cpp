@@ -244,33 +244,20 @@ void Window::click(int x, int y) const {
 
 void Window::drag(int fromX, int fromY, int toX, int toY) const {
     // By way of the middle, with pauses, as a hand moves: the toolkit sees a drag.
-    const std::string midX = std::to_string((fromX + toX) / 2), midY = std::to_string((fromY + toY) / 2);
-    const Finished f = tool({"xdotool",
-                             "mousemove",
-                             "--window",
-                             id,
-                             std::to_string(fromX),
-                             std::to_string(fromY),
-                             "mousedown",
-                             "1",
-                             "sleep",
-                             "0.1",
-                             "mousemove",
-                             "--window",
-                             id,
-                             midX,
-                             midY,
-                             "sleep",
-                             "0.1",
-                             "mousemove",
-                             "--window",
-                             id,
-                             std::to_string(toX),
-                             std::to_string(toY),
-                             "sleep",
-                             "0.1",
-                             "mouseup",
-                             "1"});
+    std::vector<std::string> argv{"xdotool"};
+    const auto moveTo = [&](int x, int y) {
+        argv.insert(argv.end(), {"mousemove", "--window", id, std::to_string(x), std::to_string(y)});
+    };
+    const auto pause = [&] { argv.insert(argv.end(), {"sleep", "0.1"}); };
+    moveTo(fromX, fromY);
+    argv.insert(argv.end(), {"mousedown", "1"});
+    pause();
+    moveTo((fromX + toX) / 2, (fromY + toY) / 2);
+    pause();
+    moveTo(toX, toY);
+    pause();
+    argv.insert(argv.end(), {"mouseup", "1"});
+    const Finished f = tool(argv);
     EXPECT_EQ(f.status, 0) << f.out << f.err;
 }
 
